@@ -1,0 +1,476 @@
+#include "forms/form.h"
+
+#include "forms/picture.h"
+#include "forms/widgets.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include <algorithm>
+#include <cmath>
+
+namespace forms {
+
+namespace {
+
+// One style for every control, so the stored colours show on every desktop
+// (some desktop styles repaint buttons in their own colours).
+QStyle* ControlStyle()
+{
+    static QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
+    return style;
+}
+
+QPalette::ColorRole SystemRole(int index)
+{
+    switch (index) {
+    case 0: return QPalette::Button;           // scroll bars
+    case 1: return QPalette::Window;           // desktop
+    case 2: return QPalette::Highlight;        // active title bar
+    case 3: return QPalette::Mid;              // inactive title bar
+    case 4: return QPalette::Base;             // menu
+    case 5: return QPalette::Base;             // window background
+    case 6: return QPalette::Shadow;           // window frame
+    case 7: return QPalette::Text;             // menu text
+    case 8: return QPalette::Text;             // window text
+    case 9: return QPalette::HighlightedText;  // active title bar text
+    case 10: return QPalette::Button;          // active border
+    case 11: return QPalette::Button;          // inactive border
+    case 12: return QPalette::Mid;             // application workspace
+    case 13: return QPalette::Highlight;       // highlight
+    case 14: return QPalette::HighlightedText; // highlighted text
+    case 15: return QPalette::Button;          // button face
+    case 16: return QPalette::Dark;            // button shadow
+    case 17: return QPalette::PlaceholderText; // grey text
+    case 18: return QPalette::ButtonText;      // button text
+    case 19: return QPalette::Midlight;        // inactive title bar text
+    case 20: return QPalette::Light;           // button highlight
+    case 21: return QPalette::Shadow;          // dark 3-D shadow
+    case 22: return QPalette::Midlight;        // light 3-D
+    case 23: return QPalette::ToolTipText;     // tooltip text
+    case 24: return QPalette::ToolTipBase;     // tooltip background
+    default: return QPalette::NColorRoles;
+    }
+}
+
+QColor ToQColor(Color color)
+{
+    if (color & 0x80000000u) {
+        const int index = static_cast<int>(color & 0x00FFFFFFu);
+        const QPalette::ColorRole role = SystemRole(index);
+        if (role == QPalette::NColorRoles)
+            Raise(ErrorKind::PropertyCallFailed, "no system colour " + std::to_string(index));
+        return QApplication::palette().color(QPalette::Active, role);
+    }
+    if (color > 0x00FFFFFFu)
+        Raise(ErrorKind::PropertyCallFailed, "invalid colour value");
+    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>((color >> 16) & 0xFF));
+}
+
+QFont ToQFont(const FontRecord& record)
+{
+    QFont font;
+    // The stored face first, then metric-compatible and common faces that
+    // carry Cyrillic letters.
+    font.setFamilies({QString::fromStdU16String(record.Name), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("DejaVu Sans"), QStringLiteral("Arial")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(record.Size);
+    font.setBold(record.Bold);
+    font.setItalic(record.Italic);
+    return font;
+}
+
+bool IsWindowed(ControlClass cls)
+{
+    return cls == ControlClass::CommandButton || cls == ControlClass::Frame ||
+           cls == ControlClass::OptionButton;
+}
+
+bool TakesFocus(ControlClass cls)
+{
+    return cls == ControlClass::CommandButton || cls == ControlClass::OptionButton;
+}
+
+} // namespace
+
+int TwipsToPixels(double twips, double logicalDpi)
+{
+    return static_cast<int>(std::lround(twips * logicalDpi / 1440.0));
+}
+
+std::uint32_t ShownRgb(Color color)
+{
+    return ToQColor(color).rgb() & 0x00FFFFFFu;
+}
+
+// --- Control ----------------------------------------------------------------
+
+Control::Control(Form& form, const ControlRecord& record, QWidget* widget)
+    : form_(form), record_(record), widget_(widget), visible_(record.Visible), left_(record.Left),
+      top_(record.Top), height_(record.Height), width_(static_cast<Single>(record.Width))
+{
+    widget->setObjectName(QString::fromStdString(record.Name));
+    widget->setStyle(ControlStyle());
+    widget->setFont(ToQFont(record.Font));
+    widget->setFocusPolicy(TakesFocus(record.Class) ? Qt::StrongFocus : Qt::NoFocus);
+    widget->setVisible(record.Visible);
+}
+
+Control::~Control() = default;
+
+QWidget& Control::Checked(const char* property) const
+{
+    if (!widget_)
+        Raise(ErrorKind::PropertyCallFailed, record_.Name + "." + property + ": the control is gone");
+    return *widget_;
+}
+
+Integer Control::Visible() const
+{
+    Checked("Visible");
+    return visible_ ? True : False;
+}
+
+void Control::SetVisible(Integer value)
+{
+    QWidget& widget = Checked("Visible");
+    visible_ = value != 0;
+    widget.setVisible(visible_);
+}
+
+void Control::SetWidth(Single twips)
+{
+    Checked("Width");
+    if (record_.Class == ControlClass::Line)
+        Raise(ErrorKind::PropertyCallFailed, record_.Name + ".Width: a line has no width");
+    if (!std::isfinite(twips) || twips < 0)
+        Raise(ErrorKind::PropertyCallFailed, record_.Name + ".Width: invalid value");
+    width_ = twips;
+    ApplyGeometry();
+}
+
+void Control::ApplyGeometry()
+{
+    QWidget& widget = Checked("Width");
+    const double dpi = form_.LogicalDpi();
+    if (record_.Class == ControlClass::Line) {
+        const QPoint from(TwipsToPixels(record_.X1, dpi), TwipsToPixels(record_.Y1, dpi));
+        const QPoint to(TwipsToPixels(record_.X2, dpi), TwipsToPixels(record_.Y2, dpi));
+        const QRect box = QRect(from, to).normalized();
+        widget.setGeometry(box);
+        static_cast<detail::LineWidget&>(widget).setLine(from - box.topLeft(), to - box.topLeft(),
+                                                         ToQColor(record_.BorderColor));
+        return;
+    }
+    // Edges are rounded, not sizes, so controls that meet in twips meet on
+    // screen.
+    const int x = TwipsToPixels(left_, dpi);
+    const int y = TwipsToPixels(top_, dpi);
+    const int right = TwipsToPixels(left_ + width_, dpi);
+    const int bottom = TwipsToPixels(top_ + height_, dpi);
+    widget.setGeometry(x, y, right - x, bottom - y);
+}
+
+// --- TextControl ------------------------------------------------------------
+
+TextControl::TextControl(Form& form, const ControlRecord& record, QWidget* widget, Color back,
+                         Color fore)
+    : Control(form, record, widget), backColor_(record.BackColor.value_or(back)),
+      foreColor_(record.ForeColor.value_or(fore))
+{
+}
+
+std::u16string TextControl::Caption() const
+{
+    QWidget& widget = Checked("Caption");
+    if (auto* label = qobject_cast<QLabel*>(&widget))
+        return label->text().toStdU16String();
+    if (auto* button = qobject_cast<QAbstractButton*>(&widget))
+        return button->text().toStdU16String();
+    if (auto* box = qobject_cast<QGroupBox*>(&widget))
+        return box->title().toStdU16String();
+    Raise(ErrorKind::PropertyCallFailed, Name() + ".Caption: not supported");
+}
+
+void TextControl::SetCaption(std::u16string_view text)
+{
+    QWidget& widget = Checked("Caption");
+    const QString caption = QString::fromStdU16String(std::u16string(text));
+    if (auto* label = qobject_cast<QLabel*>(&widget))
+        label->setText(caption);
+    else if (auto* button = qobject_cast<QAbstractButton*>(&widget))
+        button->setText(caption);
+    else if (auto* box = qobject_cast<QGroupBox*>(&widget))
+        box->setTitle(caption);
+    else
+        Raise(ErrorKind::PropertyCallFailed, Name() + ".Caption: not supported");
+    widget.setAccessibleName(caption);
+}
+
+Single TextControl::FontSize() const
+{
+    return static_cast<Single>(Checked("FontSize").font().pointSizeF());
+}
+
+void TextControl::SetFontSize(Single points)
+{
+    QWidget& widget = Checked("FontSize");
+    if (!std::isfinite(points) || points <= 0 || points > 2048)
+        Raise(ErrorKind::PropertyCallFailed, Name() + ".FontSize: invalid value");
+    QFont font = widget.font();
+    font.setPointSizeF(points);
+    widget.setFont(font);
+}
+
+void TextControl::SetForeColor(Color color)
+{
+    Checked("ForeColor");
+    ToQColor(color); // an invalid colour fails before anything changes
+    foreColor_ = color;
+    ApplyColors();
+}
+
+void TextControl::ApplyColors()
+{
+    QWidget& widget = Checked("ForeColor");
+    QPalette palette = widget.palette();
+    const QColor back = ToQColor(backColor_);
+    const QColor fore = ToQColor(foreColor_);
+    palette.setColor(QPalette::Window, back);
+    palette.setColor(QPalette::Button, back);
+    palette.setColor(QPalette::WindowText, fore);
+    palette.setColor(QPalette::ButtonText, fore);
+    palette.setColor(QPalette::Text, fore);
+    widget.setPalette(palette);
+}
+
+// --- the control classes ----------------------------------------------------
+
+CommandButton::CommandButton(Form& form, const ControlRecord& record)
+    : TextControl(form, record, new detail::ButtonWidget(form.Widget()), ButtonFace, ButtonText)
+{
+    SetCaption(record.Caption);
+    ApplyColors();
+    ApplyGeometry();
+    auto* button = static_cast<QPushButton*>(Widget());
+    const std::string name = Name();
+    QObject::connect(button, &QPushButton::clicked, button, [&form, name] {
+        form.Dispatch([&form, name] { form.RaiseClick(name); });
+    });
+}
+
+Label::Label(Form& form, const ControlRecord& record)
+    : TextControl(form, record, new detail::LabelWidget(form.Widget()), ButtonFace, WindowText)
+{
+    SetCaption(record.Caption);
+    ApplyColors();
+    ApplyGeometry();
+}
+
+OptionButton::OptionButton(Form& form, const ControlRecord& record, QWidget* container)
+    : TextControl(form, record, new detail::OptionWidget(container), ButtonFace, WindowText)
+{
+    SetCaption(record.Caption);
+    ApplyColors();
+    ApplyGeometry();
+    auto* button = static_cast<QRadioButton*>(Widget());
+    QObject::connect(button, &QRadioButton::clicked, button, [this] {
+        if (Value() == True)
+            SetValue(True);
+    });
+}
+
+Integer OptionButton::Value() const
+{
+    return static_cast<QRadioButton&>(Checked("Value")).isChecked() ? True : False;
+}
+
+void OptionButton::SetValue(Integer value)
+{
+    auto& button = static_cast<QRadioButton&>(Checked("Value"));
+    if (value == False) {
+        button.setChecked(false);
+        return;
+    }
+    // Choosing one option of a group clears the others.
+    for (const auto& control : form_.Controls()) {
+        auto* other = dynamic_cast<OptionButton*>(control.get());
+        if (other && other != this && other->Stored().Container == Stored().Container)
+            static_cast<QRadioButton&>(other->Checked("Value")).setChecked(false);
+    }
+    button.setChecked(true);
+}
+
+Frame::Frame(Form& form, const ControlRecord& record)
+    : TextControl(form, record, new detail::FrameWidget(form.Widget()), ButtonFace, WindowText)
+{
+    SetCaption(record.Caption);
+    ApplyColors();
+    ApplyGeometry();
+}
+
+Image::Image(Form& form, const ControlRecord& record)
+    : Control(form, record, new detail::ImageWidget(form.Widget()))
+{
+    auto* widget = static_cast<detail::ImageWidget*>(Widget());
+    if (!record.Picture.empty()) {
+        const QImage picture = LoadPicture(QString::fromStdString(record.Picture));
+        widget->setPicture(picture, record.Stretch);
+        if (!record.Stretch) {
+            // Unstretched, the box takes the picture's size, a pixel being
+            // 15 twips as at 96 dots per inch.
+            width_ = static_cast<Single>(picture.width() * 15);
+            height_ = picture.height() * 15.0;
+        }
+    }
+    ApplyGeometry();
+}
+
+bool Image::HasPicture() const
+{
+    return !static_cast<detail::ImageWidget&>(Checked("Picture")).picture().isNull();
+}
+
+Line::Line(Form& form, const ControlRecord& record)
+    : Control(form, record, new detail::LineWidget(form.Widget()))
+{
+    ApplyGeometry();
+}
+
+// --- Form -------------------------------------------------------------------
+
+Form::Form(const Layout& layout) : record_(layout.Form), widget_(std::make_unique<detail::FormWidget>())
+{
+    Build(layout);
+}
+
+Form::~Form()
+{
+    controls_.clear();
+}
+
+double Form::LogicalDpi() const
+{
+    return widget_->logicalDpiX();
+}
+
+std::u16string Form::Caption() const
+{
+    return widget_->windowTitle().toStdU16String();
+}
+
+void Form::Build(const Layout& layout)
+{
+    QWidget& window = *widget_;
+    window.setObjectName(QString::fromStdString(record_.Name));
+    window.setWindowTitle(QString::fromStdU16String(record_.Caption));
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, ToQColor(record_.BackColor));
+    palette.setColor(QPalette::WindowText, ToQColor(record_.ForeColor));
+    window.setPalette(palette);
+    if (!record_.Icon.empty())
+        window.setWindowIcon(LoadIcon(QString::fromStdString(record_.Icon)));
+
+    for (const ControlRecord& record : layout.Controls) {
+        if (byName_.count(record.Name))
+            Raise(ErrorKind::PropertyCallFailed, "two controls named " + record.Name);
+        std::unique_ptr<Control> control;
+        switch (record.Class) {
+        case ControlClass::CommandButton: control = std::make_unique<CommandButton>(*this, record); break;
+        case ControlClass::Label: control = std::make_unique<Label>(*this, record); break;
+        case ControlClass::OptionButton:
+            control = std::make_unique<OptionButton>(*this, record, ContainerWidget(record.Container));
+            break;
+        case ControlClass::Frame: control = std::make_unique<Frame>(*this, record); break;
+        case ControlClass::Image: control = std::make_unique<Image>(*this, record); break;
+        case ControlClass::Line: control = std::make_unique<Line>(*this, record); break;
+        }
+        if (!record.Container.empty() && record.Class != ControlClass::OptionButton)
+            control->Widget()->setParent(ContainerWidget(record.Container));
+        byName_[record.Name] = control.get();
+        controls_.push_back(std::move(control));
+    }
+    ArrangeStacking();
+    ArrangeTabOrder();
+}
+
+QWidget* Form::ContainerWidget(const std::string& name) const
+{
+    if (name.empty())
+        return widget_.get();
+    const auto found = byName_.find(name);
+    if (found == byName_.end() || found->second->Class() != ControlClass::Frame)
+        Raise(ErrorKind::PropertyCallFailed, "no frame " + name + " to hold a control");
+    return found->second->Widget();
+}
+
+void Form::ArrangeStacking()
+{
+    // Windowed controls lie in front of windowless ones; within each kind the
+    // earlier control lies in front. Raising back to front gives that.
+    for (bool windowed : {false, true})
+        for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
+            if (IsWindowed((*it)->Class()) == windowed)
+                (*it)->Widget()->raise();
+}
+
+void Form::ArrangeTabOrder()
+{
+    std::vector<Control*> stops;
+    for (const auto& control : controls_)
+        if (TakesFocus(control->Class()) && control->Stored().TabIndex >= 0)
+            stops.push_back(control.get());
+    std::stable_sort(stops.begin(), stops.end(), [](const Control* a, const Control* b) {
+        return a->Stored().TabIndex < b->Stored().TabIndex;
+    });
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1]->Widget(), stops[i]->Widget());
+}
+
+Control* Form::Find(const std::string& name) const
+{
+    const auto found = byName_.find(name);
+    return found == byName_.end() ? nullptr : found->second;
+}
+
+void Form::OnClick(const std::string& buttonName, Procedure procedure)
+{
+    if (!dynamic_cast<CommandButton*>(Find(buttonName)))
+        Raise(ErrorKind::PropertyCallFailed, "no command button " + buttonName);
+    clicks_[buttonName] = std::move(procedure);
+}
+
+void Form::RaiseClick(const std::string& buttonName)
+{
+    const auto found = clicks_.find(buttonName);
+    if (found != clicks_.end() && found->second)
+        found->second();
+}
+
+void Form::RaiseLoad()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    if (load_)
+        Dispatch(load_);
+}
+
+void Form::Show()
+{
+    if (ended_)
+        return;
+    const double dpi = LogicalDpi();
+    widget_->resize(TwipsToPixels(record_.ClientWidth, dpi), TwipsToPixels(record_.ClientHeight, dpi));
+    if (record_.WindowState == 2)
+        widget_->showMaximized();
+    else
+        widget_->show();
+}
+
+} // namespace forms

@@ -1,0 +1,90 @@
+// The Qt widgets behind the controls. Only the forms layer uses these.
+#pragma once
+
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+
+namespace forms::detail {
+
+class FormWidget : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
+
+// Plain text only, left-aligned, broken at blanks, cut at its height.
+class LabelWidget : public QLabel {
+    Q_OBJECT
+public:
+    explicit LabelWidget(QWidget* parent);
+};
+
+class ButtonWidget : public QPushButton {
+    Q_OBJECT
+public:
+    explicit ButtonWidget(QWidget* parent);
+};
+
+// An option that reacts anywhere in its box, breaks its caption into lines,
+// and is grouped by the layer rather than by Qt's auto-exclusivity (which
+// refuses to clear the chosen option).
+class OptionWidget : public QRadioButton {
+    Q_OBJECT
+public:
+    explicit OptionWidget(QWidget* parent);
+
+protected:
+    bool hitButton(const QPoint& pos) const override;
+    void nextCheckState() override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A single-line border with the caption set into its top edge.
+class FrameWidget : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit FrameWidget(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class ImageWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageWidget(QWidget* parent);
+    void setPicture(const QImage& picture, bool stretch);
+    const QImage& picture() const { return picture_; }
+    bool stretch() const { return stretch_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage picture_;
+    bool stretch_ = false;
+};
+
+// A solid one-pixel line between two points of the widget's box.
+class LineWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit LineWidget(QWidget* parent);
+    void setLine(QPoint from, QPoint to, QColor color);
+    QPoint from() const { return from_; }
+    QPoint to() const { return to_; }
+    QColor color() const { return color_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPoint from_, to_;
+    QColor color_;
+};
+
+} // namespace forms::detail

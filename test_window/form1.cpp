@@ -1,0 +1,245 @@
+#include "test_window/form1.h"
+
+#include "questions/question_bank.h"
+#include "test_window/window_layout.h"
+
+namespace test_window {
+
+using forms::Add;
+using forms::False;
+using forms::Integer;
+using forms::Single;
+using forms::True;
+
+std::u16string CountCaption(Integer correctCount)
+{
+    return u"   прав ответ               " + forms::Str(correctCount);
+}
+
+std::u16string FinishCaption()
+{
+    return std::u16string(8, u' ') + u"ТЕСТИРОВАНИЕ" + std::u16string(31, u' ') + u"ЗАКОНЧЕНО";
+}
+
+std::u16string GradeCaption(forms::Double percent)
+{
+    return u"       " + forms::Str(percent) + u" %  ";
+}
+
+Form1::Form1()
+    : Form(WindowLayout()),
+      Command1(Get<forms::CommandButton>("Command1")),
+      Command2(Get<forms::CommandButton>("Command2")),
+      Command3(Get<forms::CommandButton>("Command3")),
+      Command4(Get<forms::CommandButton>("Command4")),
+      Frame1(Get<forms::Frame>("Frame1")),
+      Option1(Get<forms::OptionButton>("Option1")),
+      Option2(Get<forms::OptionButton>("Option2")),
+      Option3(Get<forms::OptionButton>("Option3")),
+      Option4(Get<forms::OptionButton>("Option4")),
+      Label1(Get<forms::Label>("Label1")),
+      Label2(Get<forms::Label>("Label2")),
+      Label3(Get<forms::Label>("Label3")),
+      Label4(Get<forms::Label>("Label4")),
+      Label5(Get<forms::Label>("Label5")),
+      Image1(Get<forms::Image>("Image1")),
+      Image2(Get<forms::Image>("Image2")),
+      Image3(Get<forms::Image>("Image3")),
+      Image4(Get<forms::Image>("Image4")),
+      Image5(Get<forms::Image>("Image5")),
+      Image6(Get<forms::Image>("Image6")),
+      Image7(Get<forms::Image>("Image7")),
+      Image8(Get<forms::Image>("Image8")),
+      Line1(Get<forms::Line>("Line1")),
+      Line2(Get<forms::Line>("Line2"))
+{
+    OnLoad([this] { PrepareWindow(); });
+    OnClick("Command1", [this] { StartTest(); });
+    OnClick("Command2", [this] { NextQuestion(); });
+    OnClick("Command3", [this] { ShowGrade(); });
+    OnClick("Command4", [this] { EndProgram(); });
+}
+
+void Form1::PrepareWindow()
+{
+    Label1.SetVisible(False);
+    Frame1.SetVisible(False);
+    Command2.SetVisible(False);
+    Command4.SetVisible(False);
+    screen_ = Screen::StartScreen;
+}
+
+void Form1::StartTest()
+{
+    const Single seed = forms::Timer();
+    forms::Randomize(seed);
+
+    for (Position = 1; Position <= 10; Position = Add(Position, 1))
+        Order(Position) = 0;
+
+    while (Passes < 10) {
+        Single Drawn = 0;
+        bool held = true;
+        while (held) {
+            Drawn = forms::CheckedSingle([] { return forms::Int(forms::Rnd() * Single{11}); });
+            held = false;
+            for (Position = 1; Position <= 10; Position = Add(Position, 1)) {
+                if (Drawn == static_cast<Single>(Order(Position))) {
+                    held = true; // a fresh draw, scanned again from slot 1
+                    break;
+                }
+            }
+        }
+        for (Position = 1; Position <= 10; Position = Add(Position, 1)) {
+            if (Order(Position) == 0) {
+                Order(Position) = forms::ToInteger(Drawn);
+                break;
+            }
+        }
+        Passes = Add(Passes, 1);
+    }
+
+    Command1.SetVisible(False);
+    Command2.SetVisible(True);
+    Label1.SetVisible(True);
+    Frame1.SetVisible(True);
+    Label2.SetVisible(False);
+    Label3.SetVisible(False);
+    Label4.SetVisible(False);
+    Label5.SetVisible(True);
+    Line1.SetVisible(False);
+    Line2.SetVisible(False);
+    screen_ = Screen::ReadyScreen;
+}
+
+forms::OptionButton& Form1::OptionNumber(int option)
+{
+    switch (option) {
+    case 1: return Option1;
+    case 2: return Option2;
+    case 3: return Option3;
+    default: return Option4;
+    }
+}
+
+void Form1::NextQuestion()
+{
+    // The question on screen is known by its text alone.
+    for (const questions::AnswerKeyRow& row : questions::AnswerKey) {
+        const std::u16string shown = Label1.Caption();
+        const Integer chosen = OptionNumber(row.RightOption).Value();
+        if (forms::TextEquals(shown, row.QuestionText) && chosen == True)
+            CorrectCount = Add(CorrectCount, 1);
+    }
+    Label5.SetCaption(CountCaption(CorrectCount));
+
+    Option1.SetValue(False);
+    Option2.SetValue(False);
+    Option3.SetValue(False);
+    Option4.SetValue(False);
+    Frame1.SetVisible(True);
+
+    Asked = Add(Asked, 1);
+    Position = Asked;
+    if (Asked >= 1 && Asked <= 10)
+        ShowQuestion();
+    else if (Asked == 11)
+        FinishTest();
+}
+
+void Form1::ShowQuestion()
+{
+    const Integer number = Order(Position);
+    switch (number) {
+    case 1: AskQuestion1(); break;
+    case 2: AskQuestion2(); break;
+    case 3: AskQuestion3(); break;
+    case 4: AskQuestion4(); break;
+    case 5: AskQuestion5(); break;
+    case 6: AskQuestion6(); break;
+    case 7: AskQuestion7(); break;
+    case 8: AskQuestion8(); break;
+    case 9: AskQuestion9(); break;
+    case 10: AskQuestion10(); break;
+    default: return; // an empty slot shows nothing
+    }
+    screen_ = Screen::QuestionScreen;
+}
+
+void Form1::AskQuestion(int number)
+{
+    const questions::Question& question = *questions::QuestionByNumber(number);
+    Label1.SetCaption(question.QuestionText);
+    Option1.SetCaption(question.AnswerTexts[0]);
+    Option2.SetCaption(question.AnswerTexts[1]);
+    Option3.SetCaption(question.AnswerTexts[2]);
+    Option4.SetCaption(question.AnswerTexts[3]);
+    Frame1.SetWidth(static_cast<Single>(question.FrameWidth));
+    Option1.SetWidth(static_cast<Single>(question.OptionWidth));
+    Option2.SetWidth(static_cast<Single>(question.OptionWidth));
+    Option3.SetWidth(static_cast<Single>(question.OptionWidth));
+    Option4.SetWidth(static_cast<Single>(question.OptionWidth));
+    Image2.SetVisible(question.ShowsTriangle ? True : False);
+    Image1.SetVisible(False);
+    Image3.SetVisible(False);
+    Image4.SetVisible(False);
+    Image5.SetVisible(False);
+    Image6.SetVisible(False);
+    Image7.SetVisible(False);
+    Image8.SetVisible(False);
+}
+
+void Form1::AskQuestion1() { AskQuestion(1); }
+void Form1::AskQuestion2() { AskQuestion(2); }
+void Form1::AskQuestion3() { AskQuestion(3); }
+void Form1::AskQuestion4() { AskQuestion(4); }
+void Form1::AskQuestion5() { AskQuestion(5); }
+void Form1::AskQuestion6() { AskQuestion(6); }
+void Form1::AskQuestion7() { AskQuestion(7); }
+void Form1::AskQuestion8() { AskQuestion(8); }
+void Form1::AskQuestion9() { AskQuestion(9); }
+void Form1::AskQuestion10() { AskQuestion(10); }
+
+void Form1::FinishTest()
+{
+    Label1.SetFontSize(24);
+    Label1.SetCaption(FinishCaption());
+    Command3.SetVisible(True);
+    Command2.SetVisible(False);
+    Command1.SetVisible(False);
+    Option1.SetVisible(False);
+    Option2.SetVisible(False);
+    Option3.SetVisible(False);
+    Frame1.SetVisible(False);
+    Image1.SetVisible(False);
+    Image4.SetVisible(False);
+    Image3.SetVisible(False);
+    Image2.SetVisible(False);
+    Image5.SetVisible(False);
+    Image6.SetVisible(False);
+    Image8.SetVisible(False);
+    Image7.SetVisible(False);
+    screen_ = Screen::FinishScreen;
+}
+
+void Form1::ShowGrade()
+{
+    Frame1.SetVisible(False);
+    Label4.SetVisible(True);
+    Label1.SetVisible(False);
+    const forms::Double Percent = forms::CheckedDouble(
+        [this] { return forms::Int(static_cast<forms::Double>(CorrectCount) / 10.0 * 100.0); });
+    Label4.SetForeColor(0x000000FF);
+    Label4.SetFontSize(36);
+    Label4.SetCaption(GradeCaption(Percent));
+    Command3.SetVisible(False);
+    Command4.SetVisible(True);
+    screen_ = Screen::GradeScreen;
+}
+
+void Form1::EndProgram()
+{
+    forms::End();
+}
+
+} // namespace test_window

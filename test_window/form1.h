@@ -1,0 +1,86 @@
+// The test window: its variables, its controls and its event procedures.
+#pragma once
+
+#include "forms/form.h"
+
+#include <string>
+
+namespace test_window {
+
+// The sets of visible controls the procedures switch between; no screen
+// leads back to an earlier one.
+enum class Screen { StartScreen, ReadyScreen, QuestionScreen, FinishScreen, GradeScreen };
+
+class Form1 : public forms::Form {
+public:
+    Form1();
+
+    Screen CurrentScreen() const { return screen_; }
+
+    // The window's variables, all 0 when it is created.
+    forms::FixedArray<forms::Integer, 1, 10> Order;
+    forms::Integer Passes = 0;
+    forms::Integer Position = 0;
+    forms::Integer CorrectCount = 0;
+    forms::Integer Asked = 0;
+
+    forms::CommandButton& Command1; // Start
+    forms::CommandButton& Command2; // Question
+    forms::CommandButton& Command3; // Grade
+    forms::CommandButton& Command4; // End
+    forms::Frame& Frame1;
+    forms::OptionButton& Option1;
+    forms::OptionButton& Option2;
+    forms::OptionButton& Option3;
+    forms::OptionButton& Option4;
+    forms::Label& Label1;
+    forms::Label& Label2;
+    forms::Label& Label3;
+    forms::Label& Label4;
+    forms::Label& Label5;
+    forms::Image& Image1;
+    forms::Image& Image2;
+    forms::Image& Image3;
+    forms::Image& Image4;
+    forms::Image& Image5;
+    forms::Image& Image6;
+    forms::Image& Image7;
+    forms::Image& Image8;
+    forms::Line& Line1;
+    forms::Line& Line2;
+
+    // Event procedures.
+    void PrepareWindow(); // Load
+    void StartTest();     // Command1
+    void NextQuestion();  // Command2
+    void ShowGrade();     // Command3
+    void EndProgram();    // Command4
+
+    void ShowQuestion();
+    void FinishTest();
+    void AskQuestion1();
+    void AskQuestion2();
+    void AskQuestion3();
+    void AskQuestion4();
+    void AskQuestion5();
+    void AskQuestion6();
+    void AskQuestion7();
+    void AskQuestion8();
+    void AskQuestion9();
+    void AskQuestion10();
+
+private:
+    void AskQuestion(int number);
+    forms::OptionButton& OptionNumber(int option);
+
+    Screen screen_ = Screen::StartScreen;
+};
+
+// The caption of Label5 for a count of right answers.
+std::u16string CountCaption(forms::Integer correctCount);
+// The caption of Label1 on the finish screen.
+std::u16string FinishCaption();
+// The caption of Label4 on the grade screen.
+std::u16string GradeCaption(forms::Double percent);
+
+} // namespace test_window
