@@ -108,9 +108,13 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     if (std::strncmp(category, "qt.qpa", 6) == 0 && type != QtFatalMsg)
         return;
     if (type == QtFatalMsg) {
+        // Qt would abort with a core dump; a pupil's desktop wants a plain
+        // line and a failure status.
         const char* display = std::getenv("DISPLAY");
-        std::fprintf(stderr, "trigtest: cannot open the display%s%s: %s\n", display ? " " : "",
-                     display ? display : "", "no graphical session could be reached");
+        if (display && *display)
+            std::fprintf(stderr, "trigtest: no display could be opened (DISPLAY=%s)\n", display);
+        else
+            std::fprintf(stderr, "trigtest: no display could be opened (DISPLAY is not set)\n");
         std::fflush(stderr);
         std::_Exit(1);
     }

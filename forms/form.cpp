@@ -122,6 +122,11 @@ Control::Control(Form& form, const ControlRecord& record, QWidget* widget)
 
 Control::~Control() = default;
 
+QWidget* Control::Holder(Form& form, QWidget* container)
+{
+    return container ? container : form.Widget();
+}
+
 QWidget& Control::Checked(const char* property) const
 {
     if (!widget_)
@@ -147,7 +152,9 @@ void Control::SetWidth(Single twips)
     Checked("Width");
     if (record_.Class == ControlClass::Line)
         Raise(ErrorKind::PropertyCallFailed, record_.Name + ".Width: a line has no width");
-    if (!std::isfinite(twips) || twips < 0)
+    // Beyond what a widget can measure is as invalid as a negative width.
+    if (!std::isfinite(twips) || twips < 0 ||
+        (left_ + twips) * form_.LogicalDpi() / 1440.0 > QWIDGETSIZE_MAX)
         Raise(ErrorKind::PropertyCallFailed, record_.Name + ".Width: invalid value");
     width_ = twips;
     ApplyGeometry();
@@ -186,28 +193,27 @@ TextControl::TextControl(Form& form, const ControlRecord& record, QWidget* widge
 
 std::u16string TextControl::Caption() const
 {
-    QWidget& widget = Checked("Caption");
-    if (auto* label = qobject_cast<QLabel*>(&widget))
-        return label->text().toStdU16String();
-    if (auto* button = qobject_cast<QAbstractButton*>(&widget))
-        return button->text().toStdU16String();
-    if (auto* box = qobject_cast<QGroupBox*>(&widget))
-        return box->title().toStdU16String();
-    Raise(ErrorKind::PropertyCallFailed, Name() + ".Caption: not supported");
+    Checked("Caption");
+    return caption_;
 }
 
 void TextControl::SetCaption(std::u16string_view text)
 {
     QWidget& widget = Checked("Caption");
     const QString caption = QString::fromStdU16String(std::u16string(text));
+    // Buttons and frames would take "&" as an access-key mark; doubled, it
+    // shows as itself and grabs no shortcut.
+    QString shown = caption;
+    shown.replace(QLatin1Char('&'), QLatin1String("&&"));
     if (auto* label = qobject_cast<QLabel*>(&widget))
-        label->setText(caption);
+        label->setText(caption); // plain text: "&" is shown as it is
     else if (auto* button = qobject_cast<QAbstractButton*>(&widget))
-        button->setText(caption);
+        button->setText(shown);
     else if (auto* box = qobject_cast<QGroupBox*>(&widget))
-        box->setTitle(caption);
+        box->setTitle(shown);
     else
         Raise(ErrorKind::PropertyCallFailed, Name() + ".Caption: not supported");
+    caption_ = std::u16string(text);
     widget.setAccessibleName(caption);
 }
 
@@ -250,9 +256,10 @@ void TextControl::ApplyColors()
 
 // --- the control classes ----------------------------------------------------
 
-CommandButton::CommandButton(Form& form, const ControlRecord& record)
-    : TextControl(form, record, new detail::ButtonWidget(form.Widget()), ButtonFace, ButtonText)
+CommandButton::CommandButton(Form& form, const ControlRecord& record, QWidget* container)
+    : TextControl(form, record, new detail::ButtonWidget(Holder(form, container)), ButtonFace, ButtonText)
 {
+    static_cast<detail::ButtonWidget*>(Widget())->setGraphical(record.Style == 1);
     SetCaption(record.Caption);
     ApplyColors();
     ApplyGeometry();
@@ -263,8 +270,8 @@ CommandButton::CommandButton(Form& form, const ControlRecord& record)
     });
 }
 
-Label::Label(Form& form, const ControlRecord& record)
-    : TextControl(form, record, new detail::LabelWidget(form.Widget()), ButtonFace, WindowText)
+Label::Label(Form& form, const ControlRecord& record, QWidget* container)
+    : TextControl(form, record, new detail::LabelWidget(Holder(form, container)), ButtonFace, ButtonText)
 {
     SetCaption(record.Caption);
     ApplyColors();
@@ -272,7 +279,7 @@ Label::Label(Form& form, const ControlRecord& record)
 }
 
 OptionButton::OptionButton(Form& form, const ControlRecord& record, QWidget* container)
-    : TextControl(form, record, new detail::OptionWidget(container), ButtonFace, WindowText)
+    : TextControl(form, record, new detail::OptionWidget(Holder(form, container)), ButtonFace, ButtonText)
 {
     SetCaption(record.Caption);
     ApplyColors();
@@ -305,26 +312,26 @@ void OptionButton::SetValue(Integer value)
     button.setChecked(true);
 }
 
-Frame::Frame(Form& form, const ControlRecord& record)
-    : TextControl(form, record, new detail::FrameWidget(form.Widget()), ButtonFace, WindowText)
+Frame::Frame(Form& form, const ControlRecord& record, QWidget* container)
+    : TextControl(form, record, new detail::FrameWidget(Holder(form, container)), ButtonFace, ButtonText)
 {
     SetCaption(record.Caption);
     ApplyColors();
     ApplyGeometry();
 }
 
-Image::Image(Form& form, const ControlRecord& record)
-    : Control(form, record, new detail::ImageWidget(form.Widget()))
+Image::Image(Form& form, const ControlRecord& record, QWidget* container)
+    : Control(form, record, new detail::ImageWidget(Holder(form, container)))
 {
     auto* widget = static_cast<detail::ImageWidget*>(Widget());
     if (!record.Picture.empty()) {
         const QImage picture = LoadPicture(QString::fromStdString(record.Picture));
         widget->setPicture(picture, record.Stretch);
         if (!record.Stretch) {
-            // Unstretched, the box takes the picture's size, a pixel being
-            // 15 twips as at 96 dots per inch.
-            width_ = static_cast<Single>(picture.width() * 15);
-            height_ = picture.height() * 15.0;
+            // Unstretched, the box takes the picture's size in pixels.
+            const double twipsPerPixel = 1440.0 / form.LogicalDpi();
+            width_ = static_cast<Single>(picture.width() * twipsPerPixel);
+            height_ = picture.height() * twipsPerPixel;
         }
     }
     ApplyGeometry();
@@ -335,8 +342,8 @@ bool Image::HasPicture() const
     return !static_cast<detail::ImageWidget&>(Checked("Picture")).picture().isNull();
 }
 
-Line::Line(Form& form, const ControlRecord& record)
-    : Control(form, record, new detail::LineWidget(form.Widget()))
+Line::Line(Form& form, const ControlRecord& record, QWidget* container)
+    : Control(form, record, new detail::LineWidget(Holder(form, container)))
 {
     ApplyGeometry();
 }
@@ -379,19 +386,18 @@ void Form::Build(const Layout& layout)
     for (const ControlRecord& record : layout.Controls) {
         if (byName_.count(record.Name))
             Raise(ErrorKind::PropertyCallFailed, "two controls named " + record.Name);
+        // Made in its container from the start: a later change of parent
+        // would hide the widget whatever its Visible flag says.
+        QWidget* container = ContainerWidget(record.Container);
         std::unique_ptr<Control> control;
         switch (record.Class) {
-        case ControlClass::CommandButton: control = std::make_unique<CommandButton>(*this, record); break;
-        case ControlClass::Label: control = std::make_unique<Label>(*this, record); break;
-        case ControlClass::OptionButton:
-            control = std::make_unique<OptionButton>(*this, record, ContainerWidget(record.Container));
-            break;
-        case ControlClass::Frame: control = std::make_unique<Frame>(*this, record); break;
-        case ControlClass::Image: control = std::make_unique<Image>(*this, record); break;
-        case ControlClass::Line: control = std::make_unique<Line>(*this, record); break;
+        case ControlClass::CommandButton: control = std::make_unique<CommandButton>(*this, record, container); break;
+        case ControlClass::Label: control = std::make_unique<Label>(*this, record, container); break;
+        case ControlClass::OptionButton: control = std::make_unique<OptionButton>(*this, record, container); break;
+        case ControlClass::Frame: control = std::make_unique<Frame>(*this, record, container); break;
+        case ControlClass::Image: control = std::make_unique<Image>(*this, record, container); break;
+        case ControlClass::Line: control = std::make_unique<Line>(*this, record, container); break;
         }
-        if (!record.Container.empty() && record.Class != ControlClass::OptionButton)
-            control->Widget()->setParent(ContainerWidget(record.Container));
         byName_[record.Name] = control.get();
         controls_.push_back(std::move(control));
     }
@@ -463,6 +469,7 @@ void Form::RaiseLoad()
 
 void Form::Show()
 {
+    RaiseLoad();
     if (ended_)
         return;
     const double dpi = LogicalDpi();

@@ -106,6 +106,8 @@ public:
 
 protected:
     Control(Form& form, const ControlRecord& record, QWidget* widget);
+    // The widget that holds a new control: its container, else the form.
+    static QWidget* Holder(Form& form, QWidget* container);
     QWidget& Checked(const char* property) const;
     void ApplyGeometry();
     Form& form_;
@@ -139,23 +141,24 @@ protected:
     void ApplyColors();
 
 private:
+    std::u16string caption_; // exactly as last written
     Color backColor_;
     Color foreColor_;
 };
 
 class CommandButton : public TextControl {
 public:
-    CommandButton(Form& form, const ControlRecord& record);
+    CommandButton(Form& form, const ControlRecord& record, QWidget* container = nullptr);
 };
 
 class Label : public TextControl {
 public:
-    Label(Form& form, const ControlRecord& record);
+    Label(Form& form, const ControlRecord& record, QWidget* container = nullptr);
 };
 
 class OptionButton : public TextControl {
 public:
-    OptionButton(Form& form, const ControlRecord& record, QWidget* container);
+    OptionButton(Form& form, const ControlRecord& record, QWidget* container = nullptr);
     // -1 chosen, 0 not.
     Integer Value() const;
     void SetValue(Integer value);
@@ -163,18 +166,18 @@ public:
 
 class Frame : public TextControl {
 public:
-    Frame(Form& form, const ControlRecord& record);
+    Frame(Form& form, const ControlRecord& record, QWidget* container = nullptr);
 };
 
 class Image : public Control {
 public:
-    Image(Form& form, const ControlRecord& record);
+    Image(Form& form, const ControlRecord& record, QWidget* container = nullptr);
     bool HasPicture() const;
 };
 
 class Line : public Control {
 public:
-    Line(Form& form, const ControlRecord& record);
+    Line(Form& form, const ControlRecord& record, QWidget* container = nullptr);
 };
 
 // The procedure run for an event; it takes nothing and returns nothing.
@@ -208,7 +211,8 @@ public:
 
     // Raises Load once; call before the window is first shown.
     void RaiseLoad();
-    // Shows the window as its stored state says (maximized).
+    // Shows the window as its stored state says (maximized), raising Load
+    // first if that has not happened yet.
     void Show();
 
     // Runs one event's procedure; a raised error or the end of the program

@@ -1,5 +1,6 @@
 #include "forms/runtime.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <chrono>
 #include <cmath>
@@ -13,15 +14,27 @@ namespace forms {
 
 Single Timer()
 {
-    const std::time_t now = std::time(nullptr);
+    // One reading of the clock for both the whole seconds and the fraction,
+    // so the value never steps back at a second's edge.
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t whole = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
-    localtime_r(&now, &local);
-    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    const auto fraction =
-        std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count() % 1000000;
-    const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-                           static_cast<double>(fraction) / 1e6;
-    return static_cast<Single>(seconds);
+    localtime_r(&whole, &local);
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
+    const auto fraction = ((micros % 1000000) + 1000000) % 1000000;
+    // A leap second counts as the 59th.
+    const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 +
+                           std::min(local.tm_sec, 59) + static_cast<double>(fraction) / 1e6;
+    // Rounding to a float could give 86400 in the day's last milliseconds.
+    const Single result = static_cast<Single>(seconds);
+    return result < 86400.0f ? result : std::nextafter(86400.0f, 0.0f);
+}
+
+Single FractionFromBits(std::uint32_t bits)
+{
+    // The top 24 bits times 2^-24: every value is exact and below 1.
+    return static_cast<Single>(bits >> 8) * 0x1p-24f;
 }
 
 namespace {
@@ -44,9 +57,7 @@ public:
 
     Single Next() override
     {
-        // 24 random bits times 2^-24: every value is exact and below 1.
-        const std::uint32_t bits = static_cast<std::uint32_t>(engine_()) >> 8;
-        return static_cast<Single>(bits) * 0x1p-24f;
+        return FractionFromBits(static_cast<std::uint32_t>(engine_()));
     }
 
 private:
@@ -173,7 +184,9 @@ void TestFloatStatus()
 Double CheckedDouble(const std::function<Double()>& step)
 {
     std::feclearexcept(FE_ALL_EXCEPT);
-    const Double result = step();
+    // Volatile: the step must be done before the status is read, whatever
+    // the optimizer would rather move.
+    const volatile Double result = step();
     TestFloatStatus();
     return result;
 }
@@ -181,7 +194,9 @@ Double CheckedDouble(const std::function<Double()>& step)
 Single CheckedSingle(const std::function<Single()>& step)
 {
     std::feclearexcept(FE_ALL_EXCEPT);
-    const Single result = step();
+    // Volatile: the step must be done before the status is read, whatever
+    // the optimizer would rather move.
+    const volatile Single result = step();
     TestFloatStatus();
     return result;
 }

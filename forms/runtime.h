@@ -42,6 +42,10 @@ std::unique_ptr<RandomSource> SetRandomSource(std::unique_ptr<RandomSource> sour
 // The generator the program ships with, for tests of its own.
 std::unique_ptr<RandomSource> MakeDefaultRandomSource();
 
+// The default generator's mapping of 32 random bits to [0, 1): the top 24
+// bits times 2^-24, so the largest value is 1 - 2^-24.
+Single FractionFromBits(std::uint32_t bits);
+
 void Randomize(Single seed);
 Single Rnd();
 

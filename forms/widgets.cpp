@@ -1,5 +1,6 @@
 #include "forms/widgets.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
@@ -24,6 +25,69 @@ ButtonWidget::ButtonWidget(QWidget* parent) : QPushButton(parent)
     setAutoDefault(false);
     setDefault(false);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void ButtonWidget::setGraphical(bool graphical)
+{
+    graphical_ = graphical;
+    update();
+}
+
+void ButtonWidget::keyPressEvent(QKeyEvent* event)
+{
+    // Without autoDefault a push button ignores Enter; a focused button on
+    // a form answers it.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+void ButtonWidget::paintEvent(QPaintEvent* event)
+{
+    if (!graphical_) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const QPalette& colors = palette();
+    const QRect box = rect();
+    painter.fillRect(box, colors.color(QPalette::Button));
+
+    // A raised bevel, sunk while the button is down.
+    const bool down = isDown() || isChecked();
+    const QColor outerTopLeft = down ? colors.color(QPalette::Shadow) : colors.color(QPalette::Light);
+    const QColor outerBottomRight = colors.color(QPalette::Shadow);
+    const QColor innerBottomRight = colors.color(QPalette::Dark);
+    painter.setPen(outerTopLeft);
+    painter.drawLine(box.topLeft(), box.topRight());
+    painter.drawLine(box.topLeft(), box.bottomLeft());
+    painter.setPen(outerBottomRight);
+    painter.drawLine(box.bottomLeft(), box.bottomRight());
+    painter.drawLine(box.topRight(), box.bottomRight());
+    if (!down && box.width() > 2 && box.height() > 2) {
+        painter.setPen(innerBottomRight);
+        const QRect inner = box.adjusted(1, 1, -1, -1);
+        painter.drawLine(inner.bottomLeft(), inner.bottomRight());
+        painter.drawLine(inner.topRight(), inner.bottomRight());
+    }
+
+    const QRect textArea = box.adjusted(4, 4, -4, -4).translated(down ? 1 : 0, down ? 1 : 0);
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+    painter.setPen(colors.color(QPalette::ButtonText));
+    painter.drawText(textArea, flags, text());
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = box.adjusted(3, 3, -3, -3);
+        focus.backgroundColor = colors.color(QPalette::Button);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }
 
 OptionWidget::OptionWidget(QWidget* parent) : QRadioButton(parent)
@@ -60,7 +124,7 @@ void OptionWidget::paintEvent(QPaintEvent*)
     const int spacing = style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &option, this);
     const QRect textArea(size + spacing, 0, width() - size - spacing, this->height());
     painter.setPen(palette().color(QPalette::WindowText));
-    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
     painter.drawText(textArea, flags, text());
 
     if (hasFocus() && !text().trimmed().isEmpty()) {
@@ -90,12 +154,12 @@ void FrameWidget::paintEvent(QPaintEvent*)
     if (title().isEmpty())
         return;
     const int indent = metrics.averageCharWidth();
-    const int textWidth = metrics.horizontalAdvance(title());
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
+    const int textWidth = metrics.size(flags, title()).width();
     const QRect titleRect(indent, 0, textWidth + 2, metrics.height());
     painter.fillRect(titleRect, palette().color(QPalette::Window));
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(titleRect.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     title());
+    painter.drawText(titleRect.adjusted(1, 0, 0, 0), flags, title());
 }
 
 ImageWidget::ImageWidget(QWidget* parent) : QWidget(parent)
@@ -115,9 +179,12 @@ void ImageWidget::paintEvent(QPaintEvent*)
     if (picture_.isNull())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    // Unstretched pictures were sized to the box when they were set.
-    painter.drawImage(rect(), picture_);
+    if (stretch_) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawImage(rect(), picture_);
+    } else {
+        painter.drawImage(QPoint(0, 0), picture_);
+    }
 }
 
 LineWidget::LineWidget(QWidget* parent) : QWidget(parent)

@@ -23,10 +23,23 @@ public:
     explicit LabelWidget(QWidget* parent);
 };
 
+// Never the window's default button. Graphical buttons are painted flat in
+// their back colour (the palette's Button) with a bevelled edge, whatever
+// the style would paint; the keyboard's Enter activates a focused button as
+// Space does.
 class ButtonWidget : public QPushButton {
     Q_OBJECT
 public:
     explicit ButtonWidget(QWidget* parent);
+    void setGraphical(bool graphical);
+    bool graphical() const { return graphical_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool graphical_ = false;
 };
 
 // An option that reacts anywhere in its box, breaks its caption into lines,
@@ -43,7 +56,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// A single-line border with the caption set into its top edge.
+// A single-line border with the caption set into its top edge. Captions
+// reach buttons, options and frames with "&" doubled, so they are drawn
+// with mnemonics shown to give back one "&".
 class FrameWidget : public QGroupBox {
     Q_OBJECT
 public:
@@ -53,6 +68,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// Draws its picture stretched to its box, or unscaled from the top-left
+// corner; without a picture it draws nothing.
 class ImageWidget : public QWidget {
     Q_OBJECT
 public:

@@ -1,0 +1,25 @@
+# Runs the picture generator into OUTPUT_DIR and checks that every file it
+# writes equals the committed file of the same name in SOURCE_DIR.
+file(REMOVE_RECURSE "${OUTPUT_DIR}")
+execute_process(COMMAND "${GENERATOR}" "${OUTPUT_DIR}" RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "picture_generator failed: ${result}")
+endif()
+file(GLOB produced RELATIVE "${OUTPUT_DIR}" "${OUTPUT_DIR}/*")
+list(LENGTH produced count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "picture_generator wrote nothing")
+endif()
+set(differing "")
+foreach(name IN LISTS produced)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files
+                          "${OUTPUT_DIR}/${name}" "${SOURCE_DIR}/${name}"
+                  RESULT_VARIABLE same)
+  if(NOT same EQUAL 0)
+    list(APPEND differing "${name}")
+  endif()
+endforeach()
+if(differing)
+  message(FATAL_ERROR "differ from the committed files (run the update_pictures target): ${differing}")
+endif()
+message(STATUS "${count} files reproduced: ${produced}")

@@ -1,0 +1,370 @@
+// The grade and the end of the program, the end driven through the
+// program's own start-up and event loop.
+#include "window_fixture.h"
+
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QTimer>
+
+using namespace fixture;
+
+namespace {
+
+const OrderArray GradeOrder{5, 9, 2, 7, 10, 1, 8, 3, 6, 4};
+
+// Right at the first `right` positions, wrong after them.
+Plan FirstRight(int right)
+{
+    return [right](int number, int position) {
+        return position <= right ? RightOptions[static_cast<std::size_t>(number - 1)] : WrongFor(number);
+    };
+}
+
+QColor WindowBackgroundShown()
+{
+    return QApplication::palette().color(QPalette::Active, QPalette::Base);
+}
+
+// What the window held when the run time let it go.
+struct FinalState {
+    bool seen = false;
+    int asked = -1;
+    int correct = -1;
+    QString label4;
+    QString label5;
+    Screen screen = Screen::StartScreen;
+    bool ended = false;
+    int exitStatus = -1;
+};
+
+// Form1 as the program makes it, noting its state when it is destroyed.
+class ObservedForm1 : public Form1 {
+public:
+    explicit ObservedForm1(FinalState& state) : state_(state) {}
+    ~ObservedForm1() override
+    {
+        state_ = FinalState{true,
+                            Asked,
+                            CorrectCount,
+                            fixture::Caption(Label4),
+                            fixture::Caption(Label5),
+                            CurrentScreen(),
+                            Ended(),
+                            ExitStatus()};
+    }
+
+private:
+    FinalState& state_;
+};
+
+// Steps run one per turn of the event loop; a failed step leaves the loop.
+class Chain {
+public:
+    explicit Chain(QObject* context) : context_(context) {}
+    void Add(std::function<void()> step) { steps_.push_back(std::move(step)); }
+    void Start() { Schedule(0); }
+    std::size_t ran = 0;
+
+private:
+    void Schedule(std::size_t index)
+    {
+        if (index >= steps_.size())
+            return;
+        QTimer::singleShot(0, context_, [this, index] {
+            steps_[index]();
+            ++ran;
+            if (QTest::currentTestFailed()) {
+                QCoreApplication::exit(98);
+                return;
+            }
+            Schedule(index + 1);
+        });
+    }
+    QObject* context_;
+    std::vector<std::function<void()>> steps_;
+};
+
+// Counts the times a widget is shown.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
+};
+
+} // namespace
+
+class TestWindowGrade : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        if (!expectError_) {
+            QVERIFY2(hooks_.reports.empty(), qPrintable(hooks_.Reported()));
+        }
+        expectError_ = false;
+        hooks_.Clear();
+        hooks_.alsoLeaveLoop = false;
+    }
+
+    // The grade for every count, reached by answering the test.
+    void grade_data()
+    {
+        QTest::addColumn<int>("right");
+        QTest::addColumn<QString>("caption");
+        for (int right = 0; right <= 10; ++right)
+            QTest::addRow("%d right", right)
+                << right << Blanks(8) + QString::number(right * 10) + QStringLiteral(" %  ");
+    }
+
+    void grade()
+    {
+        QFETCH(int, right);
+        QFETCH(QString, caption);
+        QCOMPARE(caption.size(), right == 0 ? 13 : right == 10 ? 15 : 14);
+
+        auto form = ReadyWindow(GradeOrder);
+        int count = -1;
+        AnswerAll(*form, GradeOrder, FirstRight(right), count);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(count, right);
+        const QString finalCount = ShownText(form->Label5);
+
+        QVERIFY(Press(*form, form->Command3));
+        CHECK_SCREEN(*form, Screen::GradeScreen);
+        QCOMPARE(ShownText(form->Label4), caption);
+        QCOMPARE(Caption(form->Label4), caption);
+        QCOMPARE(ShownText(form->Label5), finalCount);
+        QCOMPARE(form->CorrectCount, forms::Integer(right));
+
+        // Red, 36 points, bold, on the stored background.
+        QCOMPARE(form->Label4.ForeColor(), forms::Color(0x000000FF));
+        QCOMPARE(form->Label4.BackColor(), forms::SystemColor(5));
+        QWidget* label = form->Label4.Widget();
+        QCOMPARE(label->palette().color(label->foregroundRole()), QColor(255, 0, 0));
+        QCOMPARE(label->palette().color(label->backgroundRole()), WindowBackgroundShown());
+        QCOMPARE(form->Label4.FontSize(), 36.0f);
+        QCOMPARE(label->font().pointSizeF(), 36.0);
+        QVERIFY(label->font().bold());
+        QCOMPARE(label->font().families().value(0), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(label->geometry(), PixelBox(3600, 2520, 7065, 4575));
+
+        // On screen: red letters on the background, nothing left of the
+        // instructions' colour.
+        const QImage shot = form->Widget()->grab().toImage();
+        const QRect box = label->geometry();
+        const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+        int red = 0, old = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                red += pixel == QColor(255, 0, 0);
+                old += pixel == highlight;
+            }
+        QVERIFY2(red > 50, qPrintable(QString::number(red)));
+        QCOMPARE(old, 0);
+        QCOMPARE(shot.pixelColor(box.bottomRight() - QPoint(3, 3)), WindowBackgroundShown());
+
+        // Where the Grade button stood, a click does nothing now.
+        ClickWindowAt(*form, QPoint(6127, 7927));
+        QCOMPARE(ShownText(form->Label4), caption);
+        CHECK_SCREEN(*form, Screen::GradeScreen);
+    }
+
+    // The End button lies in front of the grade, inside its rectangle.
+    void endButtonInFrontOfTheGrade()
+    {
+        auto form = ReadyWindow(GradeOrder);
+        int count = -1;
+        AnswerAll(*form, GradeOrder, FirstRight(4), count);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(Press(*form, form->Command3));
+        const QRect end = form->Command4.Widget()->geometry();
+        QVERIFY(form->Label4.Widget()->geometry().contains(end));
+        QCOMPARE(form->Widget()->childAt(end.center()), form->Command4.Widget());
+        QCOMPARE(ShownText(form->Command4), QStringLiteral("конец"));
+    }
+
+    // The program's own start-up and loop: a pupil goes through the whole
+    // test, presses End, and the loop returns at once with status 0.
+    void endThroughTheProgramsLoop()
+    {
+        hooks_.alsoLeaveLoop = true;
+        ScriptedOrder scripted(GradeOrder);
+        FinalState final;
+        ObservedForm1* form = nullptr;
+        std::unique_ptr<Chain> chain;
+        std::map<std::string, std::unique_ptr<ShowCounter>> counters;
+        QElapsedTimer sinceEnd;
+        int atEnd = -1;
+
+        const auto factory = [&]() -> std::unique_ptr<forms::Form> {
+            auto made = std::make_unique<ObservedForm1>(final);
+            form = made.get();
+            for (const char* name : {"Label1", "Frame1", "Command2", "Command4"})
+                counters[name] = std::make_unique<ShowCounter>(made->Find(name)->Widget());
+            chain = std::make_unique<Chain>(made->Widget());
+            Form1* const f = made.get();
+            chain->Add([&, f] {
+                QVERIFY(QTest::qWaitForWindowExposed(f->Widget()));
+                CHECK_SCREEN(*f, Screen::StartScreen);
+                for (const auto& [name, counter] : counters)
+                    QVERIFY2(counter->shows == 0, name.c_str());
+                QCOMPARE(f->Widget()->frameGeometry(), f->Widget()->screen()->availableGeometry());
+                QVERIFY(Press(*f, f->Command1));
+            });
+            chain->Add([&, f] { CHECK_SCREEN(*f, Screen::ReadyScreen); });
+            for (int press = 1; press <= 11; ++press)
+                chain->Add([&, f, press] {
+                    if (press > 1) {
+                        const int number = GradeOrder[static_cast<std::size_t>(press - 2)];
+                        QVERIFY(ChooseByCircle(*f, OptionAt(*f, RightOptions[static_cast<std::size_t>(number - 1)])));
+                    }
+                    QVERIFY(Press(*f, f->Command2));
+                    QCOMPARE(ShownText(f->Label5), ExpectedCount(press - 1));
+                });
+            chain->Add([&, f] {
+                CHECK_SCREEN(*f, Screen::FinishScreen);
+                QVERIFY(Press(*f, f->Command3));
+            });
+            chain->Add([&, f] {
+                CHECK_SCREEN(*f, Screen::GradeScreen);
+                QCOMPARE(ShownText(f->Label4), Blanks(8) + QStringLiteral("100 %  "));
+                sinceEnd.start();
+                QVERIFY(Press(*f, f->Command4));
+                atEnd = static_cast<int>(hooks_.terminations.size());
+                QVERIFY(f->Ended());
+                QCOMPARE(f->ExitStatus(), 0);
+                QVERIFY(!f->Widget()->isVisible());
+                // Nothing runs any more.
+                f->Dispatch([f] { f->NextQuestion(); });
+                f->Dispatch([f] { f->ShowGrade(); });
+            });
+            chain->Start();
+            return made;
+        };
+
+        QTimer failsafe;
+        failsafe.setSingleShot(true);
+        QObject::connect(&failsafe, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        failsafe.start(20000);
+        const int status = forms::RunForm(factory);
+        const qint64 afterEnd = sinceEnd.isValid() ? sinceEnd.elapsed() : -1;
+        failsafe.stop();
+
+        QCOMPARE(status, 0);
+        QVERIFY(final.seen);
+        QVERIFY(form != nullptr);
+        QCOMPARE(atEnd, 1);
+        QCOMPARE(hooks_.terminations, std::vector<int>{0});
+        QVERIFY2(afterEnd >= 0 && afterEnd < 2000, qPrintable(QString::number(afterEnd)));
+        // As End left it: no procedure ran after it.
+        QVERIFY(final.ended);
+        QCOMPARE(final.exitStatus, 0);
+        QCOMPARE(final.asked, 11);
+        QCOMPARE(final.correct, 10);
+        QCOMPARE(final.screen, Screen::GradeScreen);
+        QCOMPARE(final.label4, Blanks(8) + QStringLiteral("100 %  "));
+        QCOMPARE(final.label5, ExpectedCount(10));
+    }
+
+    // Closing the window mid-test ends the loop; the program runs nothing.
+    void closingMidTest()
+    {
+        hooks_.alsoLeaveLoop = true;
+        ScriptedOrder scripted(GradeOrder);
+        FinalState final;
+        std::unique_ptr<Chain> chain;
+
+        const auto factory = [&]() -> std::unique_ptr<forms::Form> {
+            auto made = std::make_unique<ObservedForm1>(final);
+            chain = std::make_unique<Chain>(made->Widget());
+            Form1* const f = made.get();
+            chain->Add([&, f] {
+                QVERIFY(QTest::qWaitForWindowExposed(f->Widget()));
+                QVERIFY(Press(*f, f->Command1));
+            });
+            for (int press = 1; press <= 4; ++press)
+                chain->Add([&, f] { QVERIFY(Press(*f, f->Command2)); });
+            chain->Add([&, f] {
+                QVERIFY(ChooseByCircle(*f, f->Option1));
+                QVERIFY(f->Widget()->close());
+            });
+            chain->Start();
+            return made;
+        };
+
+        QTimer failsafe;
+        failsafe.setSingleShot(true);
+        QObject::connect(&failsafe, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        failsafe.start(20000);
+        const int status = forms::RunForm(factory);
+        failsafe.stop();
+
+        QCOMPARE(status, 0);
+        QCOMPARE(chain ? chain->ran : 0, std::size_t{6});
+        QVERIFY(final.seen);
+        QVERIFY(!final.ended); // not ended by the program
+        QVERIFY(hooks_.terminations.empty());
+        QCOMPARE(final.asked, 4);
+        QCOMPARE(final.correct, 0);
+        QCOMPARE(final.screen, Screen::QuestionScreen);
+        QCOMPARE(final.label5, ExpectedCount(0));
+    }
+
+    // A run-time error inside the loop is reported and ends it, non-zero.
+    void errorEndsTheProgramsLoop()
+    {
+        hooks_.alsoLeaveLoop = true;
+        expectError_ = true;
+        ScriptedOrder scripted(GradeOrder);
+        FinalState final;
+        std::unique_ptr<Chain> chain;
+
+        const auto factory = [&]() -> std::unique_ptr<forms::Form> {
+            auto made = std::make_unique<ObservedForm1>(final);
+            chain = std::make_unique<Chain>(made->Widget());
+            Form1* const f = made.get();
+            chain->Add([&, f] {
+                QVERIFY(QTest::qWaitForWindowExposed(f->Widget()));
+                QVERIFY(Press(*f, f->Command1));
+                QVERIFY(Press(*f, f->Command2));
+                f->Position = 0;
+                f->Dispatch([f] { f->ShowQuestion(); });
+            });
+            chain->Start();
+            return made;
+        };
+
+        QTimer failsafe;
+        failsafe.setSingleShot(true);
+        QObject::connect(&failsafe, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        failsafe.start(20000);
+        const int status = forms::RunForm(factory);
+        failsafe.stop();
+
+        QCOMPARE(status, 1);
+        QCOMPARE(hooks_.reports.size(), std::size_t{1});
+        QCOMPARE(hooks_.reports[0].kind, forms::ErrorKind::SubscriptOutOfRange);
+        QCOMPARE(hooks_.terminations, std::vector<int>{1});
+        QVERIFY(final.ended);
+        QCOMPARE(final.asked, 1);
+    }
+
+private:
+    HookRecorder hooks_;
+    bool expectError_ = false;
+};
+
+QTEST_MAIN(TestWindowGrade)
+#include "test_window_grade.moc"

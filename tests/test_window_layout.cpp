@@ -1,0 +1,459 @@
+// The window as its stored layout builds it, before any click: every
+// control's class, container, place, visibility, tab order, caption, colours
+// and font, read back through the layer and from the widgets.
+#include "window_fixture.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPalette>
+#include <QScreen>
+
+#include <optional>
+
+using namespace fixture;
+using forms::Color;
+using forms::ControlClass;
+
+Q_DECLARE_METATYPE(forms::ControlClass)
+
+namespace {
+
+// The colour a stored value shows as: its bytes, or for a system colour the
+// desktop's colour of that role.
+QColor Shown(Color color)
+{
+    if (color & 0x80000000u) {
+        const QPalette palette = QApplication::palette();
+        switch (color & 0xFFFFu) {
+        case 5: return palette.color(QPalette::Active, QPalette::Base);            // window background
+        case 9: return palette.color(QPalette::Active, QPalette::HighlightedText); // title-bar text
+        case 13: return palette.color(QPalette::Active, QPalette::Highlight);
+        case 18: return palette.color(QPalette::Active, QPalette::ButtonText);
+        default: return QColor();
+        }
+    }
+    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>((color >> 16) & 0xFF));
+}
+
+constexpr Color None = 0xFFFFFFFFu; // no colour: an image or a line
+constexpr Color ButtonText = forms::SystemColor(18);
+
+QString TopicText()
+{
+    return QStringLiteral("Вы открыли тест по теме:") + Blanks(32) +
+           QStringLiteral("Синус, косинус, тангенс, котангенс острого угла прямоугольного треугольника.");
+}
+
+QString InstructionsFirst()
+{
+    return QStringLiteral(
+        "Внимательно читайте вопрос и все варианты ответа. После чего щелкните мышью по правильному по "
+        "Вашему мнению варианту ответа. Затем на кнопку ВОПРОС. Для начала теста нажмите на кнопку ПУСК.");
+}
+
+QString InstructionsLast()
+{
+    return QStringLiteral(
+        "Миртанова Велина Радимовна Учитель математики,  информатики и вычислительной техники. ");
+}
+
+} // namespace
+
+class TestWindowLayout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        form_ = OpenWindow();
+        QVERIFY(form_);
+    }
+
+    void cleanupTestCase() { form_.reset(); }
+
+    void cleanup()
+    {
+        QVERIFY2(hooks_.reports.empty(), qPrintable(hooks_.Reported()));
+        hooks_.Clear();
+    }
+
+    void twentyFourControlsInStoredOrder()
+    {
+        QStringList names;
+        for (const auto& control : form_->Controls())
+            names << QString::fromStdString(control->Name());
+        QCOMPARE(names.join(QLatin1Char(' ')),
+                 QStringLiteral("Command4 Command3 Command2 Command1 Frame1 Option4 Option3 Option2 Option1 "
+                                "Image8 Image7 Image6 Image5 Image2 Image4 Image3 Image1 Label5 Line2 Line1 "
+                                "Label4 Label3 Label2 Label1"));
+    }
+
+    void control_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<forms::ControlClass>("cls");
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<int>("tabIndex");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<uint>("back");
+        QTest::addColumn<uint>("fore");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<int>("style");
+
+        using C = ControlClass;
+        const QString form = QStringLiteral("Form1");
+        const QString frame = QStringLiteral("Frame1");
+        const QString empty;
+        const QString two = QStringLiteral("  ");
+        const uint white = 0x00FFFFFF, lightBlue = 0x00FFC0C0, darkRed = 0x00000080, darkBlue = 0x00C00000;
+        const uint windowBack = forms::SystemColor(5), highlight = forms::SystemColor(13);
+
+        auto row = [](const char* name) { return &QTest::newRow(name); };
+        *row("Command4") << "Command4" << C::CommandButton << form << 4800 << 5880 << 2295 << 735 << false << 10
+                         << QStringLiteral("конец") << 0x008080FFu << ButtonText << 18.0 << true << false << 1;
+        *row("Command3") << "Command3" << C::CommandButton << form << 5160 << 7560 << 1935 << 735 << false << 9
+                         << QStringLiteral("оценка") << lightBlue << ButtonText << 12.0 << true << false << 1;
+        *row("Command2") << "Command2" << C::CommandButton << form << 5160 << 7440 << 1935 << 735 << true << 8
+                         << QStringLiteral("вопрос") << lightBlue << ButtonText << 13.5 << true << false << 1;
+        *row("Command1") << "Command1" << C::CommandButton << form << 4680 << 7080 << 2535 << 735 << true << 7
+                         << QStringLiteral("пуск") << white << ButtonText << 18.0 << true << false << 1;
+        *row("Frame1") << "Frame1" << C::Frame << form << 360 << 2040 << 6015 << 5205 << true << 1
+                       << QStringLiteral("выберите ответ") << white << 0x00004080u << 13.5 << true << false << 0;
+        *row("Option4") << "Option4" << C::OptionButton << frame << 240 << 4320 << 5535 << 735 << true << 13
+                        << empty << uint(forms::SystemColor(9)) << darkRed << 13.5 << false << false << 0;
+        *row("Option3") << "Option3" << C::OptionButton << frame << 240 << 2880 << 8325 << 975 << true << 11
+                        << empty << white << darkRed << 13.5 << false << false << 0;
+        *row("Option2") << "Option2" << C::OptionButton << frame << 240 << 1560 << 8265 << 1155 << true << 3
+                        << two << white << darkRed << 13.5 << false << false << 0;
+        *row("Option1") << "Option1" << C::OptionButton << frame << 240 << 480 << 8265 << 1095 << true << 2
+                        << two << white << darkRed << 13.5 << false << false << 0;
+        *row("Image8") << "Image8" << C::Image << form << 11520 << 3720 << 495 << 1095 << true << -1 << empty
+                       << None << None << 0.0 << false << false << 0;
+        *row("Image7") << "Image7" << C::Image << form << 1440 << 2640 << 2475 << 4755 << false << -1 << empty
+                       << None << None << 0.0 << false << false << 0;
+        *row("Image6") << "Image6" << C::Image << form << 1440 << 2640 << 1680 << 4545 << false << -1 << empty
+                       << None << None << 0.0 << false << false << 0;
+        *row("Image5") << "Image5" << C::Image << form << 7800 << 1440 << 3780 << 2460 << false << -1 << empty
+                       << None << None << 0.0 << false << false << 0;
+        *row("Image2") << "Image2" << C::Image << form << 8760 << 1080 << 4215 << 2475 << false << -1 << empty
+                       << None << None << 0.0 << false << false << 0;
+        *row("Image4") << "Image4" << C::Image << form << 4440 << 360 << 1875 << 975 << false << -1 << empty
+                       << None << None << 0.0 << false << false << 0;
+        *row("Image3") << "Image3" << C::Image << form << 4920 << 360 << 1605 << 855 << false << -1 << empty
+                       << None << None << 0.0 << false << false << 0;
+        *row("Image1") << "Image1" << C::Image << form << 8280 << 2880 << 3090 << 3960 << false << -1 << empty
+                       << None << None << 0.0 << false << false << 0;
+        *row("Label5") << "Label5" << C::Label << form << 10560 << 7440 << 1935 << 735 << false << 12 << empty
+                       << 0x00FF0000u << white << 12.0 << true << false << 0;
+        *row("Label4") << "Label4" << C::Label << form << 3600 << 2520 << 7065 << 4575 << true << 6
+                       << InstructionsFirst() + Blanks(138) + InstructionsLast() << windowBack << highlight << 12.0
+                       << true << false << 0;
+        *row("Label3") << "Label3" << C::Label << form << 750 << 2160 << 3495 << 375 << true << 5
+                       << QStringLiteral("  рекомендации:") << white << 0x000000C0u << 13.5 << true << true << 0;
+        *row("Label2") << "Label2" << C::Label << form << 1800 << 480 << 6945 << 1365 << true << 4 << TopicText()
+                       << windowBack << darkBlue << 13.5 << true << false << 0;
+        *row("Label1") << "Label1" << C::Label << form << 1920 << 600 << 8175 << 1455 << true << 0 << empty
+                       << white << darkBlue << 13.5 << true << false << 0;
+    }
+
+    void control()
+    {
+        QFETCH(QString, name);
+        QFETCH(forms::ControlClass, cls);
+        QFETCH(QString, container);
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, stored);
+        QFETCH(int, tabIndex);
+        QFETCH(QString, caption);
+        QFETCH(uint, back);
+        QFETCH(uint, fore);
+        QFETCH(double, points);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFETCH(int, style);
+
+        forms::Control* control = form_->Find(name.toStdString());
+        QVERIFY(control);
+        QWidget* widget = control->Widget();
+        QVERIFY(widget);
+        QCOMPARE(control->Class(), cls);
+
+        // Container: the record and the widget's parent.
+        const forms::ControlRecord& record = control->Stored();
+        QCOMPARE(QString::fromStdString(record.Container.empty() ? "Form1" : record.Container), container);
+        QWidget* parent = container == QLatin1String("Form1") ? form_->Widget()
+                                                              : form_->Find(container.toStdString())->Widget();
+        QCOMPARE(widget->parentWidget(), parent);
+
+        // Place in twips, through the layer, and in pixels at 96 dots per inch.
+        QCOMPARE(form_->LogicalDpi(), 96.0);
+        QCOMPARE(control->Left(), forms::Single(left));
+        QCOMPARE(control->Top(), forms::Single(top));
+        QCOMPARE(control->Width(), forms::Single(width));
+        QCOMPARE(control->Height(), forms::Single(height));
+        QCOMPARE(widget->geometry(), PixelBox(left, top, width, height));
+
+        // Stored visibility (the window has not been clicked yet, but Load
+        // has hidden four controls: see the start screen's tests).
+        QCOMPARE(record.Visible, stored);
+        QCOMPARE(record.TabIndex, tabIndex);
+        QCOMPARE(record.Style, style);
+
+        if (cls == ControlClass::Image) {
+            QVERIFY(widget->focusPolicy() == Qt::NoFocus);
+            return;
+        }
+        auto* text = dynamic_cast<forms::TextControl*>(control);
+        QVERIFY(text);
+
+        // Caption, exactly, through the layer and as the widget shows it.
+        QCOMPARE(Caption(*text), caption);
+        QCOMPARE(ShownText(*text), caption);
+        QCOMPARE(QString::fromStdU16String(record.Caption), caption);
+        QVERIFY(!caption.contains(QLatin1Char('&')));
+
+        // Colours: the record, the layer, and the widget's palette.
+        QCOMPARE(text->BackColor(), Color(back));
+        QCOMPARE(text->ForeColor(), Color(fore));
+        QCOMPARE(widget->palette().color(widget->backgroundRole()), Shown(back));
+        QCOMPARE(widget->palette().color(widget->foregroundRole()), Shown(fore));
+        QVERIFY(widget->autoFillBackground() || cls == ControlClass::CommandButton);
+
+        // Font.
+        QCOMPARE(record.Font.Name, std::u16string(u"MS Sans Serif"));
+        QCOMPARE(double(record.Font.Size), points);
+        QCOMPARE(record.Font.Bold, bold);
+        QCOMPARE(record.Font.Italic, italic);
+        QCOMPARE(double(text->FontSize()), points);
+        const QFont font = widget->font();
+        QCOMPARE(font.families().value(0), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(font.pointSizeF(), points);
+        QCOMPARE(font.weight(), bold ? QFont::Bold : QFont::Normal);
+        QCOMPARE(font.italic(), italic);
+        QVERIFY(!font.underline());
+        QVERIFY(!font.strikeOut());
+
+        QVERIFY(widget->isEnabled());
+        const bool takesFocus = cls == ControlClass::CommandButton || cls == ControlClass::OptionButton;
+        QCOMPARE(widget->focusPolicy() != Qt::NoFocus, takesFocus);
+    }
+
+    void captionPieces()
+    {
+        const QString topic = Caption(form_->Label2);
+        QCOMPARE(topic.size(), 132);
+        QVERIFY(topic.startsWith(QStringLiteral("Вы открыли тест по теме:") + Blanks(32) + QStringLiteral("Синус")));
+
+        const QString instructions = Caption(form_->Label4);
+        QCOMPARE(instructions.size(), 413);
+        QCOMPARE(InstructionsFirst().size(), 189);
+        QCOMPARE(InstructionsLast().size(), 86);
+        QCOMPARE(instructions.mid(0, 189), InstructionsFirst());
+        QCOMPARE(instructions.mid(189, 138), Blanks(138));
+        QCOMPARE(instructions.mid(327), InstructionsLast());
+
+        QCOMPARE(Caption(form_->Label3), QStringLiteral("  рекомендации:"));
+        QCOMPARE(Caption(form_->Label3).size(), 15);
+
+        // Only Cyrillic letters, blanks and punctuation in every stored caption.
+        for (const auto& control : form_->Controls()) {
+            const QString caption = QString::fromStdU16String(control->Stored().Caption);
+            for (QChar c : caption)
+                QVERIFY2(!c.isLetter() || c.script() == QChar::Script_Cyrillic,
+                         qPrintable(QString::fromStdString(control->Name())));
+        }
+    }
+
+    void title()
+    {
+        const QString first = QStringLiteral(" Синус, косинус, тангенс, котангенс.");
+        const QString last = QStringLiteral("Миртанова Велина Радимовна");
+        QCOMPARE(first.size(), 36);
+        const QString title = Q(form_->Caption());
+        QCOMPARE(title.size(), 148);
+        QCOMPARE(title, first + Blanks(86) + last);
+        QCOMPARE(form_->Widget()->windowTitle(), title);
+    }
+
+    void windowMaximizedAndWhite()
+    {
+        QWidget* window = form_->Widget();
+        QVERIFY(window->isVisible());
+        const QRect available = window->screen()->availableGeometry();
+        QCOMPARE(available.size(), QSize(1920, 1080));
+        QCOMPARE(window->frameGeometry(), available);
+        QCOMPARE(window->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(form_->Stored().BackColor, Color(0x00FFFFFF));
+        QCOMPARE(form_->Stored().ForeColor, forms::SystemColor(13));
+        QCOMPARE(form_->Stored().WindowState, 2);
+        QCOMPARE(form_->Stored().StartUpPosition, 3);
+
+        // Beyond the design the client area is plain white.
+        const QImage shot = window->grab().toImage();
+        for (const QPoint point : {QPoint(1000, 100), QPoint(1500, 700), QPoint(window->width() - 2,
+                                                                                window->height() - 2)})
+            QCOMPARE(shot.pixelColor(point), QColor(Qt::white));
+    }
+
+    // Restored, the client area is 13935 by 8430 twips.
+    void restoredClientArea()
+    {
+        QCOMPARE(form_->Stored().ClientWidth, 13935);
+        QCOMPARE(form_->Stored().ClientHeight, 8430);
+        Form1 restored;
+        restored.RaiseLoad();
+        QWidget* window = restored.Widget();
+        restored.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->showNormal();
+        QTRY_COMPARE(window->size(), QSize(929, 562));
+    }
+
+    void edgesInsideRestoredClientArea()
+    {
+        for (const auto& control : form_->Controls()) {
+            const forms::ControlRecord& record = control->Stored();
+            double right, bottom;
+            if (control->Class() == ControlClass::Line) {
+                right = std::max(record.X1, record.X2);
+                bottom = std::max(record.Y1, record.Y2);
+            } else {
+                double left = control->Left(), top = control->Top();
+                if (!record.Container.empty()) {
+                    left += form_->Find(record.Container)->Left();
+                    top += form_->Find(record.Container)->Top();
+                }
+                right = left + control->Width();
+                bottom = top + control->Height();
+            }
+            QVERIFY2(right <= 13935 && bottom <= 8430, record.Name.c_str());
+            QVERIFY2(Px(right) <= 929 && Px(bottom) <= 562, record.Name.c_str());
+        }
+    }
+
+    void lines_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPoint>("first");
+        QTest::addColumn<QPoint>("second");
+        QTest::addColumn<uint>("color");
+        QTest::newRow("Line2") << "Line2" << QPoint(780, 3900) << QPoint(11070, 3900) << 0x000000FFu;
+        QTest::newRow("Line1") << "Line1" << QPoint(750, 3840) << QPoint(11070, 3840) << 0x000000C0u;
+    }
+
+    void lines()
+    {
+        QFETCH(QString, name);
+        QFETCH(QPoint, first);
+        QFETCH(QPoint, second);
+        QFETCH(uint, color);
+
+        forms::Control* line = form_->Find(name.toStdString());
+        QVERIFY(line);
+        QCOMPARE(line->Class(), ControlClass::Line);
+        const forms::ControlRecord& record = line->Stored();
+        QCOMPARE(QPoint(record.X1, record.Y1), first);
+        QCOMPARE(QPoint(record.X2, record.Y2), second);
+        QCOMPARE(record.BorderColor, Color(color));
+        QCOMPARE(record.TabIndex, -1);
+        QCOMPARE(line->Widget()->focusPolicy(), Qt::NoFocus);
+
+        // Drawn solid and one pixel wide, over Label4's background and text.
+        const QImage shot = form_->Widget()->grab().toImage();
+        const int y = Px(first.y());
+        const QColor ink = Shown(color);
+        for (int x = Px(first.x()) + 1; x < Px(second.x()); ++x)
+            QVERIFY2(shot.pixelColor(x, y) == ink, qPrintable(QStringLiteral("x %1").arg(x)));
+        QVERIFY(shot.pixelColor(Px(first.x()) - 5, y) != ink);
+        QVERIFY(shot.pixelColor(Px(second.x()) + 5, y) != ink);
+        // Outside Label4's text the neighbouring rows are background.
+        QVERIFY(shot.pixelColor(Px(first.x()) + 20, y - 2) != ink);
+        QVERIFY(shot.pixelColor(Px(first.x()) + 20, y + 2) != ink);
+    }
+
+    void images_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<bool>("stretch");
+        QTest::newRow("Image8") << "Image8" << false << false;
+        QTest::newRow("Image7") << "Image7" << true << true;
+        QTest::newRow("Image6") << "Image6" << true << false;
+        QTest::newRow("Image5") << "Image5" << true << true;
+        QTest::newRow("Image2") << "Image2" << true << true;
+        QTest::newRow("Image4") << "Image4" << true << true;
+        QTest::newRow("Image3") << "Image3" << true << true;
+        QTest::newRow("Image1") << "Image1" << true << true;
+    }
+
+    void images()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, picture);
+        QFETCH(bool, stretch);
+        auto* image = dynamic_cast<forms::Image*>(form_->Find(name.toStdString()));
+        QVERIFY(image);
+        QCOMPARE(image->HasPicture(), picture);
+        QCOMPARE(!image->Stored().Picture.empty(), picture);
+        QCOMPARE(image->Stored().Stretch, stretch);
+    }
+
+    // Tab moves among the buttons and options in TabIndex order.
+    void tabOrder()
+    {
+        const QStringList stops = {QStringLiteral("Option1"),  QStringLiteral("Option2"),
+                                   QStringLiteral("Command1"), QStringLiteral("Command2"),
+                                   QStringLiteral("Command3"), QStringLiteral("Command4"),
+                                   QStringLiteral("Option3"),  QStringLiteral("Option4")};
+        QStringList chain;
+        QWidget* start = form_->Option1.Widget();
+        QWidget* widget = start;
+        do {
+            if (stops.contains(widget->objectName()))
+                chain << widget->objectName();
+            widget = widget->nextInFocusChain();
+        } while (widget != start && chain.size() < 20);
+        QCOMPARE(chain, stops);
+    }
+
+    // Windowed controls lie in front of windowless ones, and the earlier of
+    // a kind in front of the later.
+    void frontToBack_data()
+    {
+        QTest::addColumn<QPoint>("twips");
+        QTest::addColumn<QString>("front");
+        QTest::newRow("Command1 over Label4") << QPoint(5000, 7085) << "Command1";
+        QTest::newRow("Label4 over Label3") << QPoint(3700, 2525) << "Label4";
+        QTest::newRow("Line1 over Label4") << QPoint(6000, 3840) << "Line1";
+        QTest::newRow("Line2 over Label4") << QPoint(6000, 3900) << "Line2";
+        QTest::newRow("Label4 itself") << QPoint(6000, 3000) << "Label4";
+        QTest::newRow("Label2 with Label1 hidden") << QPoint(2000, 1000) << "Label2";
+    }
+
+    void frontToBack()
+    {
+        QFETCH(QPoint, twips);
+        QFETCH(QString, front);
+        QWidget* hit = form_->Widget()->childAt(Px(twips.x()), Px(twips.y()));
+        QVERIFY(hit);
+        QCOMPARE(hit->objectName(), front);
+    }
+
+private:
+    HookRecorder hooks_;
+    std::unique_ptr<Form1> form_;
+};
+
+QTEST_MAIN(TestWindowLayout)
+#include "test_window_layout.moc"
