@@ -105,6 +105,55 @@ void QuestionPress(benchmark::State& state)
 }
 BENCHMARK(QuestionPress)->Unit(benchmark::kMicrosecond);
 
+// A press as the event loop finishes it: only what changed is painted.
+void QuestionPressEventLoop(benchmark::State& state)
+{
+    std::unique_ptr<Form1> form;
+    for (auto _ : state) {
+        if (!form || form->Asked >= 10) {
+            state.PauseTiming();
+            form.reset();
+            form = OpenForm();
+            Press(form->Command1);
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+        Press(form->Option2);
+        Press(form->Command2);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(QuestionPressEventLoop)->Unit(benchmark::kMicrosecond);
+
+// The two halves of a press, apart: the procedure alone, and a repaint of
+// the question screen with nothing changed.
+void QuestionPressWithoutRepaint(benchmark::State& state)
+{
+    std::unique_ptr<Form1> form;
+    for (auto _ : state) {
+        if (!form || form->Asked >= 10) {
+            state.PauseTiming();
+            form.reset();
+            form = OpenForm();
+            Press(form->Command1);
+            state.ResumeTiming();
+        }
+        Press(form->Option2);
+        Press(form->Command2);
+    }
+}
+BENCHMARK(QuestionPressWithoutRepaint)->Unit(benchmark::kMicrosecond);
+
+void RepaintQuestionScreen(benchmark::State& state)
+{
+    auto form = OpenForm();
+    Press(form->Command1);
+    Press(form->Command2);
+    for (auto _ : state)
+        form->Widget()->repaint();
+}
+BENCHMARK(RepaintQuestionScreen)->Unit(benchmark::kMicrosecond);
+
 void ShowGrade(benchmark::State& state)
 {
     for (auto _ : state) {

@@ -167,7 +167,10 @@ void Control::ApplyGeometry()
     if (record_.Class == ControlClass::Line) {
         const QPoint from(TwipsToPixels(record_.X1, dpi), TwipsToPixels(record_.Y1, dpi));
         const QPoint to(TwipsToPixels(record_.X2, dpi), TwipsToPixels(record_.Y2, dpi));
-        const QRect box = QRect(from, to).normalized();
+        // Not QRect::normalized(): for ends given right to left or bottom to
+        // top it moves both edges in by a pixel and cuts the line.
+        const QRect box(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+                        QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
         widget.setGeometry(box);
         static_cast<detail::LineWidget&>(widget).setLine(from - box.topLeft(), to - box.topLeft(),
                                                          ToQColor(record_.BorderColor));

@@ -162,10 +162,13 @@ private slots:
         // instructions' colour.
         const QImage shot = form->Widget()->grab().toImage();
         const QRect box = label->geometry();
+        const QRect end = form->Command4.Widget()->geometry();
         const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
         int red = 0, old = 0;
         for (int y = box.top(); y <= box.bottom(); ++y)
             for (int x = box.left(); x <= box.right(); ++x) {
+                if (end.contains(x, y))
+                    continue;
                 const QColor pixel = shot.pixelColor(x, y);
                 red += pixel == QColor(255, 0, 0);
                 old += pixel == highlight;
@@ -250,6 +253,8 @@ private slots:
                 f->Dispatch([f] { f->NextQuestion(); });
                 f->Dispatch([f] { f->ShowGrade(); });
             });
+            // Reached only if the loop went on after End.
+            chain->Add([&, f] { QVERIFY2(f->Ended(), "End did not end the program"); });
             chain->Start();
             return made;
         };
@@ -257,7 +262,7 @@ private slots:
         QTimer failsafe;
         failsafe.setSingleShot(true);
         QObject::connect(&failsafe, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        failsafe.start(20000);
+        failsafe.start(10000);
         const int status = forms::RunForm(factory);
         const qint64 afterEnd = sinceEnd.isValid() ? sinceEnd.elapsed() : -1;
         failsafe.stop();
@@ -307,7 +312,7 @@ private slots:
         QTimer failsafe;
         failsafe.setSingleShot(true);
         QObject::connect(&failsafe, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        failsafe.start(20000);
+        failsafe.start(10000);
         const int status = forms::RunForm(factory);
         failsafe.stop();
 
@@ -342,6 +347,7 @@ private slots:
                 f->Position = 0;
                 f->Dispatch([f] { f->ShowQuestion(); });
             });
+            chain->Add([&, f] { QVERIFY2(f->Ended(), "the error did not end the program"); });
             chain->Start();
             return made;
         };
@@ -349,7 +355,7 @@ private slots:
         QTimer failsafe;
         failsafe.setSingleShot(true);
         QObject::connect(&failsafe, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        failsafe.start(20000);
+        failsafe.start(10000);
         const int status = forms::RunForm(factory);
         failsafe.stop();
 

@@ -68,9 +68,14 @@ private slots:
     {
         form_ = OpenWindow();
         QVERIFY(form_);
+        built_ = std::make_unique<Form1>();
     }
 
-    void cleanupTestCase() { form_.reset(); }
+    void cleanupTestCase()
+    {
+        built_.reset();
+        form_.reset();
+    }
 
     void cleanup()
     {
@@ -204,9 +209,9 @@ private slots:
         QCOMPARE(control->Height(), forms::Single(height));
         QCOMPARE(widget->geometry(), PixelBox(left, top, width, height));
 
-        // Stored visibility (the window has not been clicked yet, but Load
-        // has hidden four controls: see the start screen's tests).
+        // Stored visibility, as the window is before Load hides four controls.
         QCOMPARE(record.Visible, stored);
+        QCOMPARE(built_->Find(name.toStdString())->Visible(), stored ? forms::True : forms::False);
         QCOMPARE(record.TabIndex, tabIndex);
         QCOMPARE(record.Style, style);
 
@@ -249,7 +254,7 @@ private slots:
         QCOMPARE(widget->focusPolicy() != Qt::NoFocus, takesFocus);
     }
 
-    void captionPieces()
+    void longCaptions()
     {
         const QString topic = Caption(form_->Label2);
         QCOMPARE(topic.size(), 132);
@@ -452,7 +457,8 @@ private slots:
 
 private:
     HookRecorder hooks_;
-    std::unique_ptr<Form1> form_;
+    std::unique_ptr<Form1> form_;  // shown, after Load
+    std::unique_ptr<Form1> built_; // only built
 };
 
 QTEST_MAIN(TestWindowLayout)

@@ -181,6 +181,29 @@ private slots:
         QVERIFY(!form->Image2.Widget()->isVisible());
     }
 
+    // With question 9 the triangle lies over the end of the question, and
+    // the widened frame over a strip of the triangle.
+    void triangleOverlaps_data()
+    {
+        QTest::addColumn<QPoint>("twips");
+        QTest::addColumn<QString>("front");
+        QTest::newRow("Image2 over Label1") << QPoint(9500, 1500) << "Image2";
+        QTest::newRow("Label1 left of Image2") << QPoint(8000, 1500) << "Label1";
+        QTest::newRow("Frame1 over Image2") << QPoint(8900, 3000) << "Frame1";
+        QTest::newRow("Image2 right of Frame1") << QPoint(9100, 3000) << "Image2";
+    }
+
+    void triangleOverlaps()
+    {
+        QFETCH(QPoint, twips);
+        QFETCH(QString, front);
+        auto form = ReadyWindow(SomeOrder);
+        Ask(*form, 9);
+        QWidget* hit = form->Widget()->childAt(Px(twips.x()), Px(twips.y()));
+        QVERIFY(hit);
+        QCOMPARE(hit->objectName(), front);
+    }
+
     // A chosen option stays chosen through a question procedure.
     void choiceLeftAlone_data()
     {

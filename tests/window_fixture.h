@@ -45,21 +45,13 @@ inline QString Blanks(int count)
     return QString(count, QLatin1Char(' '));
 }
 
-// The right option of each question (1 to 10), as the key tables it.
+// The right option of each question 1 to 10, written out here rather than
+// read from the answer key under test.
 inline constexpr std::array<int, 10> RightOptions = {1, 1, 2, 3, 2, 3, 2, 1, 3, 2};
 
 inline QString QuestionTextOf(int number)
 {
     return Q(questions::QuestionBank[static_cast<std::size_t>(number - 1)].QuestionText);
-}
-
-// The question number whose text is `caption`, 0 for none.
-inline int QuestionShowing(const QString& caption)
-{
-    for (int n = 1; n <= 10; ++n)
-        if (caption == QuestionTextOf(n))
-            return n;
-    return 0;
 }
 
 // Label5 after a press, written out rather than taken from the code.

@@ -1,5 +1,4 @@
-# Tests of the assets that need no Qt test runner. Included at the end of the
-# top-level CMakeLists (see ../CMakeLists.txt), so paths are spelled out.
+# Tests of the assets that need no Qt test runner.
 if(NOT BUILD_TESTING)
   return()
 endif()
