@@ -73,7 +73,9 @@ void StartTest(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(StartTest)->Unit(benchmark::kMicrosecond);
+// Each iteration opens a fresh window first, untimed, which costs far more
+// than what is timed: a fixed count keeps the run short.
+BENCHMARK(StartTest)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 // One press of the Question button as a click delivers it, with an answer
 // chosen, and the window painted again at once.
@@ -142,7 +144,7 @@ void QuestionPressWithoutRepaint(benchmark::State& state)
         Press(form->Command2);
     }
 }
-BENCHMARK(QuestionPressWithoutRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(QuestionPressWithoutRepaint)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 
 void RepaintQuestionScreen(benchmark::State& state)
 {
@@ -170,7 +172,7 @@ void ShowGrade(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(ShowGrade)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ShowGrade)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 } // namespace
 

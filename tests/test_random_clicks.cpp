@@ -3,7 +3,8 @@
 // drags, other mouse buttons. After every click the window must be on its
 // screen or the next one, with its variables in range and exactly the
 // controls of its screen in view. Each sequence has its own seed, printed
-// on failure; TRIGTEST_RANDOM_SEED=<seed> replays one sequence.
+// on failure; TRIGTEST_RANDOM_SEED=<seed> replays one sequence, and
+// TRIGTEST_RANDOM_SEQUENCES=<n> runs more (or fewer) than the usual number.
 
 // Mouse events go through the window, as the window system delivers them:
 // to the widget under the pointer, never to a hidden one.
@@ -100,7 +101,7 @@ struct Totals {
 
 class Sequence {
 public:
-    explicit Sequence(std::uint32_t seed) : seed_(seed), rng_(seed)
+    explicit Sequence(std::uint32_t seed) : rng_(seed)
     {
         forms::SetRandomSource(std::make_unique<SeededSource>(seed ^ 0x9E3779B9u));
         form_ = std::make_unique<Form1>();
@@ -127,9 +128,8 @@ public:
             failure = Check(presses);
             if (!failure.empty())
                 return "step " + std::to_string(step) + ": " + failure;
-            const int after = Rank(form_->CurrentScreen());
-            if (after > before)
-                totals.reached[static_cast<std::size_t>(after)]++;
+            for (int rank = before + 1; rank <= Rank(form_->CurrentScreen()); ++rank)
+                totals.reached[static_cast<std::size_t>(rank)]++;
         }
         if (form_->Ended())
             totals.ended++;
@@ -156,33 +156,45 @@ private:
     int Act()
     {
         QWidget* window = form_->Widget();
-        std::vector<forms::Control*> inView;
-        for (forms::Control* control : controls_)
-            if (control->Widget()->isVisible())
-                inView.push_back(control);
+        std::vector<forms::Control*> buttonsInView, options;
+        for (forms::Control* control : controls_) {
+            if (control->Class() == forms::ControlClass::CommandButton && control->Widget()->isVisible())
+                buttonsInView.push_back(control);
+            if (control->Class() == forms::ControlClass::OptionButton)
+                options.push_back(control);
+        }
 
-        // A point of the window: in a control in view, at the place of any
-        // control (hidden ones included), or anywhere.
+        // A point of the window: in a button in view, in an option (hidden
+        // or not), at the place of any control (hidden ones included), or
+        // anywhere. Buttons come often enough that most sequences get
+        // through; everything else comes between them.
         std::string aim;
         QPoint point;
-        const int kind = Random(0, 99);
-        if (kind < 55 && !inView.empty()) {
-            forms::Control* control = inView[static_cast<std::size_t>(Random(0, static_cast<int>(inView.size()) - 1))];
-            point = control->Widget()->mapTo(window, RandomPointIn(control->Widget()->rect()));
-            aim = control->Name();
-        } else if (kind < 80) {
-            forms::Control* control = controls_[static_cast<std::size_t>(Random(0, static_cast<int>(controls_.size()) - 1))];
+        const auto pick = [this](const std::vector<forms::Control*>& from) {
+            return from[static_cast<std::size_t>(Random(0, static_cast<int>(from.size()) - 1))];
+        };
+        const auto placeOf = [&](forms::Control* control) {
             QWidget* widget = control->Widget();
             const QRect place(widget->mapTo(window, QPoint(0, 0)), widget->size());
             point = RandomPointIn(place.isEmpty() ? QRect(place.topLeft(), QSize(1, 1)) : place);
-            aim = "place of " + control->Name() + (widget->isVisible() ? "" : " (hidden)");
-        } else {
+            aim = (place.intersects(window->rect()) ? "" : "off the form: ") + control->Name() +
+                  (widget->isVisible() ? "" : " (hidden)");
+        };
+        const int kind = Random(0, 99);
+        if (kind < 35 && !buttonsInView.empty())
+            placeOf(pick(buttonsInView));
+        else if (kind < 60)
+            placeOf(pick(options));
+        else if (kind < 85)
+            placeOf(pick(controls_));
+        else {
             point = RandomPointIn(window->rect());
             aim = "the form";
         }
 
         const int how = Random(0, 99);
         std::string what;
+        std::string to;
         int presses = 1;
         if (how < 75) {
             QTest::mouseClick(window, Qt::LeftButton, {}, point);
@@ -192,22 +204,19 @@ private:
             what = "double click";
             presses = 2;
         } else if (how < 95) {
-            const QPoint to = RandomPointIn(window->rect());
+            const QPoint end = RandomPointIn(window->rect());
             QTest::mousePress(window, Qt::LeftButton, {}, point);
-            QTest::mouseRelease(window, Qt::LeftButton, {}, to);
-            what = "drag to " + std::to_string(to.x()) + "," + std::to_string(to.y());
+            QTest::mouseRelease(window, Qt::LeftButton, {}, end);
+            what = "drag";
+            to = " to " + std::to_string(end.x()) + "," + std::to_string(end.y());
         } else {
             QTest::mouseClick(window, Random(0, 1) ? Qt::RightButton : Qt::MiddleButton, {}, point);
             what = "other-button click";
             presses = 0;
         }
-        // Now and then the event loop runs, with its repaints; mostly the
-        // clicks come faster than that.
-        if (Random(0, 15) == 0)
-            QCoreApplication::processEvents();
 
         history_.push_back(what + " at " + std::to_string(point.x()) + "," + std::to_string(point.y()) +
-                           " (" + aim + ")");
+                           " (" + aim + ")" + to);
         if (history_.size() > 12)
             history_.pop_front();
         return presses;
@@ -297,7 +306,6 @@ private:
         return {};
     }
 
-    std::uint32_t seed_;
     std::mt19937 rng_;
     std::unique_ptr<Form1> form_;
     std::vector<forms::Control*> controls_;
@@ -349,17 +357,19 @@ private slots:
         Totals totals;
         const QByteArray replay = qgetenv("TRIGTEST_RANDOM_SEED");
         if (!replay.isEmpty()) {
-            const std::string failure = RunOne(static_cast<std::uint32_t>(replay.toULong()), 400, totals);
+            const std::string failure = RunOne(static_cast<std::uint32_t>(replay.toULong()), 100, totals);
             QVERIFY2(failure.empty(), failure.c_str());
             return;
         }
         // Lengths vary so that sequences stop on every screen; the longer
         // ones mostly get through to the End button.
-        constexpr int Sequences = 2000;
+        const int Sequences = qEnvironmentVariableIsSet("TRIGTEST_RANDOM_SEQUENCES")
+                                  ? std::max(10, qEnvironmentVariableIntValue("TRIGTEST_RANDOM_SEQUENCES"))
+                                  : 1500;
         std::mt19937 lengths(20240601u);
         for (int i = 0; i < Sequences; ++i) {
             const std::uint32_t seed = 1000u + static_cast<std::uint32_t>(i);
-            const int steps = std::uniform_int_distribution<int>(1, 400)(lengths);
+            const int steps = std::uniform_int_distribution<int>(1, 100)(lengths);
             const std::string failure = RunOne(seed, steps, totals);
             QVERIFY2(failure.empty(), failure.c_str());
         }

@@ -465,8 +465,9 @@ def main():
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
+    # Nothing of an earlier run may pass for this one's.
     for old in os.listdir(args.out):
-        if old.endswith(".png"):
+        if old.endswith(".png") or old == "failure-tree.txt":
             os.remove(os.path.join(args.out, old))
 
     pupil = Pupil(args.program, args.out)
