@@ -117,7 +117,10 @@ Control::Control(Form& form, const ControlRecord& record, QWidget* widget)
     widget->setStyle(ControlStyle());
     widget->setFont(ToQFont(record.Font));
     widget->setFocusPolicy(TakesFocus(record.Class) ? Qt::StrongFocus : Qt::NoFocus);
-    widget->setVisible(record.Visible);
+    // A child shows with its container unless hidden. Showing it now, before
+    // it has a size, would make Qt measure its caption and load its font.
+    if (!record.Visible)
+        widget->setVisible(false);
 }
 
 Control::~Control() = default;
