@@ -55,8 +55,10 @@ void Form::Dispatch(const Procedure& procedure)
     if (ended_)
         return;
     // Nothing may cross Qt's event loop: every way out of a procedure ends here.
+    const QPointer<QWidget> focus = widget_->focusWidget();
     try {
         procedure();
+        MoveFocusOffHiddenControl(focus);
     } catch (const ProgramEnd&) {
         Finish(0);
     } catch (const RuntimeError& error) {

@@ -271,7 +271,11 @@ CommandButton::CommandButton(Form& form, const ControlRecord& record, QWidget* c
     ApplyGeometry();
     auto* button = static_cast<QPushButton*>(Widget());
     const std::string name = Name();
-    QObject::connect(button, &QPushButton::clicked, button, [&form, name] {
+    QObject::connect(button, &QPushButton::clicked, button, [&form, button, name] {
+        // Keys still reach a hidden button that kept the focus, and a screen
+        // reader can press one; neither may run its procedure.
+        if (!button->isVisibleTo(form.Widget()))
+            return;
         form.Dispatch([&form, name] { form.RaiseClick(name); });
     });
 }
@@ -289,12 +293,11 @@ OptionButton::OptionButton(Form& form, const ControlRecord& record, QWidget* con
 {
     SetCaption(record.Caption);
     ApplyColors();
+    // The circle and its dot keep the desktop's window colours, so the choice
+    // shows on a dark scheme too, whatever the option's own colours.
+    static_cast<detail::OptionWidget*>(Widget())->setIndicatorColors(ToQColor(WindowBackground),
+                                                                       ToQColor(WindowText));
     ApplyGeometry();
-    auto* button = static_cast<QRadioButton*>(Widget());
-    QObject::connect(button, &QRadioButton::clicked, button, [this] {
-        if (Value() == True)
-            SetValue(True);
-    });
 }
 
 Integer OptionButton::Value() const
@@ -304,18 +307,11 @@ Integer OptionButton::Value() const
 
 void OptionButton::SetValue(Integer value)
 {
-    auto& button = static_cast<QRadioButton&>(Checked("Value"));
-    if (value == False) {
-        button.setChecked(false);
-        return;
-    }
-    // Choosing one option of a group clears the others.
-    for (const auto& control : form_.Controls()) {
-        auto* other = dynamic_cast<OptionButton*>(control.get());
-        if (other && other != this && other->Stored().Container == Stored().Container)
-            static_cast<QRadioButton&>(other->Checked("Value")).setChecked(false);
-    }
-    button.setChecked(true);
+    auto& button = static_cast<detail::OptionWidget&>(Checked("Value"));
+    if (value == False)
+        button.clear();
+    else
+        button.setChecked(true); // the group clears the others
 }
 
 Frame::Frame(Form& form, const ControlRecord& record, QWidget* container)
@@ -433,7 +429,7 @@ void Form::ArrangeStacking()
 
 void Form::ArrangeTabOrder()
 {
-    std::vector<Control*> stops;
+    std::vector<Control*>& stops = tabStops_;
     for (const auto& control : controls_)
         if (TakesFocus(control->Class()) && control->Stored().TabIndex >= 0)
             stops.push_back(control.get());
@@ -442,6 +438,32 @@ void Form::ArrangeTabOrder()
     });
     for (std::size_t i = 1; i < stops.size(); ++i)
         QWidget::setTabOrder(stops[i - 1]->Widget(), stops[i]->Widget());
+}
+
+void Form::MoveFocusOffHiddenControl(QWidget* heldBefore)
+{
+    const auto hidden = [this](QWidget* w) { return w && w != widget_.get() && !w->isVisibleTo(widget_.get()); };
+    // Qt may already have moved the focus while the procedure hid its holder,
+    // to whatever showed at that moment; the next in tab order after the
+    // procedure is what counts.
+    QWidget* focus = hidden(heldBefore) ? heldBefore : widget_->focusWidget();
+    if (!hidden(focus))
+        return;
+    const auto held = std::find_if(tabStops_.begin(), tabStops_.end(),
+                                   [focus](const Control* stop) { return stop->Widget() == focus; });
+    const std::size_t count = tabStops_.size();
+    const std::size_t start = held == tabStops_.end() ? count - 1 : std::size_t(held - tabStops_.begin());
+    for (std::size_t step = 1; step <= count; ++step) {
+        QWidget* next = tabStops_[(start + step) % count]->Widget();
+        // An option of a group that has a chosen one is no tab stop of its own.
+        if (next && next->isVisibleTo(widget_.get()) && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    // Nothing can take it: the form holds the focus, and keys do nothing.
+    widget_->setFocus(Qt::OtherFocusReason);
 }
 
 Control* Form::Find(const std::string& name) const

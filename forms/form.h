@@ -231,12 +231,15 @@ private:
     void Build(const Layout& layout);
     void ArrangeStacking();
     void ArrangeTabOrder();
+    // A hidden control that kept the focus would still take keys.
+    void MoveFocusOffHiddenControl(QWidget* heldBefore);
     void Finish(int status);
     QWidget* ContainerWidget(const std::string& name) const;
 
     FormRecord record_;
     std::unique_ptr<QWidget> widget_;
     std::vector<std::unique_ptr<Control>> controls_;
+    std::vector<Control*> tabStops_; // by TabIndex
     std::map<std::string, Control*> byName_;
     std::map<std::string, Procedure> clicks_;
     Procedure load_;

@@ -1,10 +1,13 @@
 #include "forms/widgets.h"
 
 #include <QKeyEvent>
+#include <QList>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
+
+#include <algorithm>
 
 namespace forms::detail {
 
@@ -92,9 +95,33 @@ void ButtonWidget::paintEvent(QPaintEvent* event)
 
 OptionWidget::OptionWidget(QWidget* parent) : QRadioButton(parent)
 {
-    setAutoExclusive(false);
+    setAutoExclusive(true);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void OptionWidget::clear()
+{
+    if (!isChecked())
+        return;
+    setAutoExclusive(false);
+    setChecked(false);
+    setAutoExclusive(true);
+    // With a choice made, the group lets only the chosen option be a tab
+    // stop; with none left, each option is one again.
+    for (QAbstractButton* option : parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        if (qobject_cast<OptionWidget*>(option) && option->isChecked())
+            return;
+    for (QAbstractButton* option : parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        if (qobject_cast<OptionWidget*>(option))
+            option->setFocusPolicy(Qt::StrongFocus);
+}
+
+void OptionWidget::setIndicatorColors(QColor circle, QColor dot)
+{
+    circle_ = circle;
+    dot_ = dot;
+    update();
 }
 
 bool OptionWidget::hitButton(const QPoint& pos) const
@@ -109,6 +136,37 @@ void OptionWidget::nextCheckState()
         setChecked(true);
 }
 
+void OptionWidget::keyPressEvent(QKeyEvent* event)
+{
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right: step = 1; break;
+    case Qt::Key_Up:
+    case Qt::Key_Left: step = -1; break;
+    default: QRadioButton::keyPressEvent(event); return;
+    }
+    // As in any radio group: the arrows move the choice to the next shown
+    // option, top to bottom, wrapping, and the focus goes with it.
+    QList<OptionWidget*> group;
+    for (QObject* child : parentWidget()->children())
+        if (auto* option = qobject_cast<OptionWidget*>(child); option && !option->isHidden() && option->isEnabled())
+            group.append(option);
+    std::stable_sort(group.begin(), group.end(), [](const OptionWidget* a, const OptionWidget* b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    const qsizetype at = group.indexOf(this);
+    event->accept();
+    if (at < 0 || group.size() < 2) {
+        if (!isChecked())
+            click();
+        return;
+    }
+    OptionWidget* next = group[(at + step + group.size()) % group.size()];
+    next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    next->click();
+}
+
 void OptionWidget::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);
@@ -116,6 +174,8 @@ void OptionWidget::paintEvent(QPaintEvent*)
     initStyleOption(&option);
 
     QStyleOptionButton indicator = option;
+    indicator.palette.setColor(QPalette::Base, circle_);
+    indicator.palette.setColor(QPalette::Text, dot_);
     const int size = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &option, this);
     const int height = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, &option, this);
     indicator.rect = QRect(0, (this->height() - height) / 2, size, height);

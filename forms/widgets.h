@@ -42,18 +42,26 @@ private:
     bool graphical_ = false;
 };
 
-// An option that reacts anywhere in its box, breaks its caption into lines,
-// and is grouped by the layer rather than by Qt's auto-exclusivity (which
-// refuses to clear the chosen option).
+// An option that reacts anywhere in its box and breaks its caption into
+// lines. The options of one container are a radio group on every path (mouse,
+// keys, screen readers); only the run time may clear the chosen one.
 class OptionWidget : public QRadioButton {
     Q_OBJECT
 public:
     explicit OptionWidget(QWidget* parent);
+    // Unchecks this option alone, which a radio group would refuse.
+    void clear();
+    void setIndicatorColors(QColor circle, QColor dot);
 
 protected:
     bool hitButton(const QPoint& pos) const override;
     void nextCheckState() override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor circle_ = Qt::white;
+    QColor dot_ = Qt::black;
 };
 
 // A single-line border with the caption set into its top edge. Captions

@@ -29,7 +29,7 @@ inline constexpr std::u16string_view QuestionText6 = u"Тангенс остро
 inline constexpr std::u16string_view QuestionText7 = u"Отношение прилежащего катета к противолежащему это...";
 inline constexpr std::u16string_view QuestionText8 = u"Котангенс острого угла прямоугольного треугольника это отношение";
 inline constexpr std::u16string_view QuestionText9 = u"Дан треугольник АВС. Определить стороны треугольника. ";
-inline constexpr std::u16string_view QuestionText10 = u"Сумма острых углов прямоугольника равна...";
+inline constexpr std::u16string_view QuestionText10 = u"Сумма острых углов прямоугольного треугольника равна...";
 
 // Functions (questions 1, 3, 5, 7).
 inline constexpr std::u16string_view AnswerSine = u"синус острого угла прямоугольного треугольника ";

@@ -16,12 +16,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -210,6 +212,11 @@ private slots:
     void optionValueZeroClearsThatOptionAlone();
     void optionsInDifferentFramesAreSeparateGroups();
     void optionSpaceChooses();
+    void optionGroupOnEveryPath_data();
+    void optionGroupOnEveryPath();
+    void optionArrowsMoveTheChoice();
+    void chosenOptionStandsOut_data();
+    void chosenOptionStandsOut();
     void frameClipsItsOptions();
 
     void windowedInFrontOfWindowless();
@@ -221,6 +228,10 @@ private slots:
     void keyboardActivatesFocusedButton();
     void noButtonIsDefault();
     void tabOrderFollowsTabIndex();
+    void hiddenButtonTakesNoInput_data();
+    void hiddenButtonTakesNoInput();
+    void focusLeavesAHiddenControl_data();
+    void focusLeavesAHiddenControl();
 
     void loadRaisedOnceBeforeShown();
     void runFormRunsUntilEnd();
@@ -955,6 +966,153 @@ void TestFormsControls::optionSpaceChooses()
     QCOMPARE(Chosen(*form), QStringLiteral("A2"));
 }
 
+namespace {
+
+QAccessibleInterface* Accessible(const forms::Form& form, const char* name)
+{
+    return QAccessible::queryAccessibleInterface(form.Find(name)->Widget());
+}
+
+// What a screen reader does to an option: its one action, by name.
+void ActOn(const forms::Form& form, const char* name)
+{
+    QAccessibleActionInterface* actions = Accessible(form, name)->actionInterface();
+    QVERIFY(actions);
+    const QStringList names = actions->actionNames();
+    QVERIFY2(!names.isEmpty(), name);
+    actions->doAction(names.front());
+}
+
+// Presses a key through the window, as a user's keyboard would: it reaches
+// whatever holds the focus.
+void Key(forms::Form& form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(form.Widget()->windowHandle(), key, modifiers);
+}
+
+} // namespace
+
+void TestFormsControls::optionGroupOnEveryPath_data()
+{
+    QTest::addColumn<QStringList>("acts");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("each in turn") << QStringList{"A1", "A2", "A3"} << QStringLiteral("A3");
+    QTest::newRow("back and again") << QStringList{"A3", "A1", "A3", "A2"} << QStringLiteral("A2");
+    QTest::newRow("the chosen one twice") << QStringList{"A2", "A2"} << QStringLiteral("A2");
+    QTest::newRow("both frames") << QStringList{"A1", "B2", "A2", "B1"} << QStringLiteral("A2 B1");
+}
+
+void TestFormsControls::optionGroupOnEveryPath()
+{
+    QFETCH(QStringList, acts);
+    QFETCH(QString, chosen);
+    auto form = Build(TwoGroups());
+    QVERIFY(ShowForm(*form));
+    // A screen reader announces a group of choices, not independent boxes.
+    for (const char* name : {"A1", "A2", "A3", "B1", "B2"})
+        QCOMPARE(Accessible(*form, name)->role(), QAccessible::RadioButton);
+    for (const QString& name : acts) {
+        ActOn(*form, qPrintable(name));
+        // At most one chosen in each frame, after every action.
+        const QString now = Chosen(*form);
+        QVERIFY2(now.count(QLatin1Char('A')) <= 1 && now.count(QLatin1Char('B')) <= 1, qPrintable(now));
+    }
+    QCOMPARE(Chosen(*form), chosen);
+    QVERIFY(Accessible(*form, qPrintable(chosen.left(2)))->state().checked);
+    // The run time can still clear the chosen option, and the group holds after.
+    form->Get<forms::OptionButton>(qPrintable(chosen.left(2))).SetValue(False);
+    QCOMPARE(Chosen(*form), chosen.mid(3));
+    ActOn(*form, "A1");
+    ActOn(*form, "A3");
+    QVERIFY(Chosen(*form).startsWith(QStringLiteral("A3")));
+}
+
+void TestFormsControls::optionArrowsMoveTheChoice()
+{
+    auto form = Build(TwoGroups());
+    QVERIFY(ShowForm(*form));
+    QVERIFY(ActivateForm(*form));
+    QWidget* a1 = form->Find("A1")->Widget();
+    a1->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), a1);
+    const std::pair<Qt::Key, const char*> steps[] = {
+        {Qt::Key_Down, "A2"}, {Qt::Key_Down, "A3"}, {Qt::Key_Down, "A1"}, // wraps within its frame
+        {Qt::Key_Up, "A3"},   {Qt::Key_Left, "A2"}, {Qt::Key_Right, "A3"},
+    };
+    for (const auto& [key, expected] : steps) {
+        Key(*form, key);
+        QCOMPARE(Chosen(*form), QString::fromLatin1(expected));
+        QCOMPARE(QApplication::focusWidget(), form->Find(expected)->Widget());
+    }
+    // A hidden option is passed over.
+    form->Find("A1")->SetVisible(False);
+    Key(*form, Qt::Key_Down);
+    QCOMPARE(Chosen(*form), QStringLiteral("A2"));
+    // The group is one tab stop: Tab leaves it for the next frame's options.
+    Key(*form, Qt::Key_Tab);
+    QVERIFY2(QApplication::focusWidget()->objectName().startsWith(QLatin1Char('B')),
+             qPrintable(QApplication::focusWidget()->objectName()));
+    QCOMPARE(Chosen(*form), QStringLiteral("A2"));
+}
+
+void TestFormsControls::chosenOptionStandsOut_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("base");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("light desktop") << QColor(0xEF, 0xEF, 0xEF) << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("dark desktop") << QColor(0x35, 0x35, 0x35) << QColor(0x23, 0x23, 0x23)
+                                  << QColor(0xE0, 0xE0, 0xE0);
+}
+
+void TestFormsControls::chosenOptionStandsOut()
+{
+    QFETCH(QColor, window);
+    QFETCH(QColor, base);
+    QFETCH(QColor, text);
+    const QPalette saved = QApplication::palette();
+    QPalette desktop = saved;
+    desktop.setColor(QPalette::Window, window);
+    desktop.setColor(QPalette::Base, base);
+    desktop.setColor(QPalette::Text, text);
+    desktop.setColor(QPalette::WindowText, text);
+    QApplication::setPalette(desktop);
+    auto restore = qScopeGuard([&] { QApplication::setPalette(saved); });
+
+    // As the answer options are stored: dark red on white.
+    ControlRecord frame = Make("Frame1", ControlClass::Frame, 150, 150, 6000, 2400);
+    frame.BackColor = White;
+    std::vector<ControlRecord> records{frame};
+    for (const char* name : {"Option1", "Option2"}) {
+        ControlRecord option = Make(name, ControlClass::OptionButton, 240, name[6] == '1' ? 480 : 1200, 5000, 600);
+        option.Container = "Frame1";
+        option.BackColor = White;
+        option.ForeColor = 0x00000080;
+        option.Caption = u"  ";
+        records.push_back(option);
+    }
+    auto form = Build(records);
+    QVERIFY(ShowForm(*form));
+    form->Get<forms::OptionButton>("Option1").SetValue(True);
+    QWidget* chosen = form->Find("Option1")->Widget();
+    QWidget* other = form->Find("Option2")->Widget();
+    const QImage on = Grab(chosen);
+    const QImage off = Grab(other);
+    // The circle stands at the left edge, half-way down; its middle holds
+    // the dot when chosen, and the circle's fill when not.
+    const int size = chosen->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, chosen);
+    const QPoint middle(size / 2 + 1, chosen->height() / 2 + 1);
+    const auto lightness = [](QColor c) { return c.lightness(); };
+    const int dot = lightness(on.pixelColor(middle));
+    const int circle = lightness(off.pixelColor(middle));
+    QVERIFY2(std::abs(dot - circle) >= 100,
+             qPrintable(QStringLiteral("dot %1, circle %2").arg(on.pixelColor(middle).name(),
+                                                                off.pixelColor(middle).name())));
+    // The circle's fill is the desktop's window background, the dot its text.
+    QVERIFY2(std::abs(circle - lightness(base)) <= 24, qPrintable(off.pixelColor(middle).name()));
+    QVERIFY2(std::abs(dot - lightness(text)) <= 64, qPrintable(on.pixelColor(middle).name()));
+}
+
 void TestFormsControls::frameClipsItsOptions()
 {
     ControlRecord frame = Make("Frame1", ControlClass::Frame, 300, 600, 3000, 2400); // 20..220 x 40..200
@@ -1227,8 +1385,10 @@ void TestFormsControls::tabOrderFollowsTabIndex()
     first.TabIndex = 0;
     ControlRecord frame = Make("Frame1", ControlClass::Frame, 2400, 150, 4500, 3000);
     frame.TabIndex = 1;
-    ControlRecord optionFour = Make("OptionFour", ControlClass::OptionButton, 150, 300, 3000, 450);
-    optionFour.Container = "Frame1";
+    // In a frame of its own: the options of one frame are a single tab stop.
+    ControlRecord frameTwo = Make("Frame2", ControlClass::Frame, 7050, 150, 1800, 3000);
+    ControlRecord optionFour = Make("OptionFour", ControlClass::OptionButton, 150, 300, 1500, 450);
+    optionFour.Container = "Frame2";
     optionFour.TabIndex = 4;
     ControlRecord optionTwo = Make("OptionTwo", ControlClass::OptionButton, 150, 900, 3000, 450);
     optionTwo.Container = "Frame1";
@@ -1236,7 +1396,7 @@ void TestFormsControls::tabOrderFollowsTabIndex()
     ControlRecord label = Make("Label1", ControlClass::Label, 150, 3300, 3000, 450);
     label.TabIndex = 5;
     ControlRecord image = Make("Image1", ControlClass::Image, 3300, 3300, 3000, 450);
-    auto form = Build({late, third, hidden, first, frame, optionFour, optionTwo, label, image});
+    auto form = Build({late, third, hidden, first, frame, frameTwo, optionFour, optionTwo, label, image});
     QVERIFY(ShowForm(*form));
     QVERIFY(ActivateForm(*form));
 
@@ -1262,6 +1422,140 @@ void TestFormsControls::tabOrderFollowsTabIndex()
         QCOMPARE(form->Find(name)->Widget()->focusPolicy(), Qt::NoFocus);
     QTest::mouseClick(form->Find("Label1")->Widget(), Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("CommandLate"));
+}
+
+namespace {
+
+// A form whose buttons each hide themselves, and how often each ran.
+struct SelfHiding {
+    std::unique_ptr<forms::Form> form;
+    std::map<std::string, int> runs;
+};
+
+// Command1 (tab 0) hides itself and shows Command3; Command3 (tab 2) hides
+// itself; Command2 (tab 1) stays hidden. Option1 (tab 3) can be shown too.
+std::unique_ptr<SelfHiding> MakeSelfHiding(bool withOption)
+{
+    auto made = std::make_unique<SelfHiding>();
+    std::vector<ControlRecord> records;
+    for (int i = 0; i < 3; ++i) {
+        records.push_back(Make("Command" + std::to_string(i + 1), ControlClass::CommandButton, 150, 150 + 750 * i,
+                               1500, 600));
+        records.back().TabIndex = i;
+        records.back().Visible = i == 0;
+    }
+    if (withOption) {
+        ControlRecord frame = Make("Frame1", ControlClass::Frame, 3000, 150, 3000, 1500);
+        ControlRecord option = Make("Option1", ControlClass::OptionButton, 150, 400, 2000, 450);
+        option.Container = "Frame1";
+        option.TabIndex = 3;
+        records.push_back(frame);
+        records.push_back(option);
+    }
+    made->form = Build(records);
+    forms::Form& form = *made->form;
+    auto& runs = made->runs;
+    form.OnClick("Command1", [&form, &runs] {
+        ++runs["Command1"];
+        form.Find("Command1")->SetVisible(False);
+        form.Find("Command3")->SetVisible(True);
+    });
+    form.OnClick("Command2", [&runs] { ++runs["Command2"]; });
+    form.OnClick("Command3", [&form, &runs] {
+        ++runs["Command3"];
+        form.Find("Command3")->SetVisible(False);
+    });
+    return made;
+}
+
+// Shows the form with the focus on Command1.
+bool FocusOnFirst(forms::Form& form)
+{
+    if (!ShowForm(form) || !ActivateForm(form))
+        return false;
+    QWidget* one = form.Find("Command1")->Widget();
+    one->setFocus();
+    return QTest::qWaitFor([one] { return QApplication::focusWidget() == one; });
+}
+
+} // namespace
+
+void TestFormsControls::hiddenButtonTakesNoInput_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::newRow("Space") << QStringLiteral("Space");
+    QTest::newRow("Enter") << QStringLiteral("Enter");
+    QTest::newRow("keypad Enter") << QStringLiteral("keypad Enter");
+    QTest::newRow("screen reader's press") << QStringLiteral("press");
+}
+
+void TestFormsControls::hiddenButtonTakesNoInput()
+{
+    QFETCH(QString, input);
+    auto made = MakeSelfHiding(false);
+    forms::Form& form = *made->form;
+    QVERIFY(FocusOnFirst(form));
+    QWidget* one = form.Find("Command1")->Widget();
+    QWidget* two = form.Find("Command2")->Widget();
+    const auto give = [&](QWidget* target) {
+        if (input == QLatin1String("press")) {
+            ActOn(form, qPrintable(target->objectName()));
+            QTest::qWait(300); // the press is animated
+        } else if (input == QLatin1String("Space")) {
+            QTest::keyClick(target, Qt::Key_Space);
+        } else if (input == QLatin1String("Enter")) {
+            QTest::keyClick(target, Qt::Key_Return);
+        } else {
+            QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+        }
+    };
+    give(one);
+    QCOMPARE(made->runs["Command1"], 1);
+    // Hidden now, by its own procedure or from the start: input to it runs
+    // nothing, even sent to the widget itself.
+    give(one);
+    give(two);
+    QCOMPARE(made->runs["Command1"], 1);
+    QCOMPARE(made->runs["Command2"], 0);
+    QCOMPARE(form.Find("Command3")->Visible(), True);
+}
+
+void TestFormsControls::focusLeavesAHiddenControl_data()
+{
+    QTest::addColumn<bool>("withOption");
+    QTest::addColumn<QString>("afterFirst");
+    QTest::addColumn<QString>("afterSecond");
+    // Command3 is next in tab order after Command1, past the hidden Command2;
+    // after Command3 hides itself the search wraps past the end.
+    QTest::newRow("buttons only") << false << QStringLiteral("Command3") << QString();
+    QTest::newRow("with an option") << true << QStringLiteral("Command3") << QStringLiteral("Option1");
+}
+
+void TestFormsControls::focusLeavesAHiddenControl()
+{
+    QFETCH(bool, withOption);
+    QFETCH(QString, afterFirst);
+    QFETCH(QString, afterSecond);
+    auto made = MakeSelfHiding(withOption);
+    forms::Form& form = *made->form;
+    QVERIFY(FocusOnFirst(form));
+
+    Key(form, Qt::Key_Space);
+    QCOMPARE(made->runs["Command1"], 1);
+    QCOMPARE(QApplication::focusWidget()->objectName(), afterFirst);
+    Key(form, Qt::Key_Return);
+    QCOMPARE(made->runs["Command3"], 1);
+    if (afterSecond.isEmpty()) {
+        // No shown control takes the focus: the form holds it.
+        QCOMPARE(QApplication::focusWidget(), form.Widget());
+    } else {
+        QCOMPARE(QApplication::focusWidget()->objectName(), afterSecond);
+    }
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Space})
+        Key(form, key);
+    QCOMPARE(made->runs["Command1"], 1);
+    QCOMPARE(made->runs["Command2"], 0);
+    QCOMPARE(made->runs["Command3"], 1);
 }
 
 // --- Load and the run -------------------------------------------------------

@@ -203,7 +203,7 @@ void TestQuestionBank::textShape_data()
     row("QuestionText7", QuestionText7, 53, 0, 0, 0, true);
     row("QuestionText8", QuestionText8, 64, 0, 0);
     row("QuestionText9", QuestionText9, 54, 0, 1);
-    row("QuestionText10", QuestionText10, 42, 0, 0, 0, true);
+    row("QuestionText10", QuestionText10, 55, 0, 0, 0, true);
     row("AnswerSine", AnswerSine, 47, 0, 1);
     row("AnswerCosine", AnswerCosine, 49, 0, 1);
     row("AnswerTangent", AnswerTangent, 49, 0, 1);
