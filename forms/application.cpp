@@ -8,7 +8,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace forms {
 
@@ -101,29 +103,97 @@ int RunForm(const FormFactory& makeForm)
 
 namespace {
 
-QtMessageHandler previousHandler = nullptr;
+// The one place the program's name is written.
+constexpr char kProgramName[] = "trigtest";
 
-// Until the display is open, Qt's complaints about it become one clear line.
-void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    std::string file;
+    std::string function;
+    int line;
+    QString text;
+};
+
+QtMessageHandler previousHandler = nullptr;
+// Qt may log from its own threads while the platform starts.
+std::mutex heldMutex;
+std::vector<HeldMessage> held;
+
+bool IsPlatformCategory(const std::string& category)
 {
-    const char* category = context.category ? context.category : "";
-    if (std::strncmp(category, "qt.qpa", 6) == 0 && type != QtFatalMsg)
-        return;
-    if (type == QtFatalMsg) {
-        // Qt would abort with a core dump; a pupil's desktop wants a plain
-        // line and a failure status.
-        const char* display = std::getenv("DISPLAY");
-        if (display && *display)
-            std::fprintf(stderr, "trigtest: no display could be opened (DISPLAY=%s)\n", display);
-        else
-            std::fprintf(stderr, "trigtest: no display could be opened (DISPLAY is not set)\n");
-        std::fflush(stderr);
-        std::_Exit(1);
-    }
+    return category.compare(0, 6, "qt.qpa") == 0;
+}
+
+std::string FirstLine(const QString& text)
+{
+    return text.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString();
+}
+
+void Forward(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
     if (previousHandler)
         previousHandler(type, context, message);
     else
         std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// Qt's lines before its fatal one say why the platform did not start; only
+// the X plugin's own words tell a display that cannot be reached apart.
+[[noreturn]] void ReportStartupFailure(const QString& fatal)
+{
+    std::string reasons;
+    bool displayUnreachable = false;
+    for (const HeldMessage& message : held) {
+        if (message.category == "qt.qpa.xcb" && message.text.startsWith(QLatin1String("could not connect to display")))
+            displayUnreachable = true;
+        reasons += (reasons.empty() ? "" : "; ") + FirstLine(message.text);
+    }
+    if (reasons.empty())
+        reasons = FirstLine(fatal);
+    const char* display = std::getenv("DISPLAY");
+    if (!displayUnreachable)
+        std::fprintf(stderr, "%s: no Qt platform plugin could be started: %s\n", kProgramName, reasons.c_str());
+    else if (display && *display)
+        std::fprintf(stderr, "%s: no display could be opened (DISPLAY=%s)\n", kProgramName, display);
+    else
+        std::fprintf(stderr, "%s: no display could be opened (DISPLAY is not set)\n", kProgramName);
+    std::fflush(stderr);
+    // Qt would abort with a core dump; a pupil's desktop wants a plain line
+    // and a failure status.
+    std::_Exit(1);
+}
+
+// Until the platform has started, what Qt says is held back: it becomes one
+// line if the start fails, and is passed on unchanged if it succeeds.
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const std::string category = context.category ? context.category : "";
+    if (type == QtDebugMsg) {
+        if (!IsPlatformCategory(category))
+            Forward(type, context, message);
+        return;
+    }
+    const std::lock_guard lock(heldMutex);
+    if (type == QtFatalMsg)
+        ReportStartupFailure(message);
+    held.push_back({type, category, context.file ? context.file : "", context.function ? context.function : "",
+                    context.line, message});
+}
+
+void ReleaseHeldMessages()
+{
+    const std::lock_guard lock(heldMutex);
+    for (const HeldMessage& message : held) {
+        if (IsPlatformCategory(message.category))
+            continue;
+        const QMessageLogContext context(message.file.empty() ? nullptr : message.file.c_str(), message.line,
+                                         message.function.empty() ? nullptr : message.function.c_str(),
+                                         message.category.empty() ? nullptr : message.category.c_str());
+        Forward(message.type, context, message.text);
+    }
+    held.clear();
+    held.shrink_to_fit();
 }
 
 } // namespace
@@ -133,9 +203,10 @@ int RunProgram(int argc, char** argv, const FormFactory& makeForm)
     previousHandler = qInstallMessageHandler(StartupMessageHandler);
     QApplication application(argc, argv);
     qInstallMessageHandler(previousHandler);
-    QApplication::setApplicationName(QStringLiteral("trigtest"));
+    ReleaseHeldMessages();
+    QApplication::setApplicationName(QString::fromLatin1(kProgramName));
     QApplication::setApplicationVersion(QStringLiteral("1.00"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("trigtest"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kProgramName));
     return RunForm(makeForm);
 }
 

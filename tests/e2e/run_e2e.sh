@@ -19,34 +19,19 @@ python=/usr/bin/python3
 "$python" -c 'import pyatspi' 2>/dev/null || { echo "e2e: $python cannot import pyatspi (python3-pyatspi)"; exit 1; }
 [ -x "$program" ] || { echo "e2e: no program at $program"; exit 1; }
 
+. "$here/xvfb.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/trigtest-e2e.XXXXXX")
-xvfb_pid=""
 wm_pid=""
 cleanup() {
   if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
 
-# -displayfd lets the server pick a free display, so parallel runs never
-# meet on one number.
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -dpi 96 -nolisten tcp -noreset \
-  3>"$work/display" >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-tries=0
-until [ -s "$work/display" ]; do
-  tries=$((tries + 1))
-  if [ "$tries" -gt 300 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-    echo "e2e: Xvfb did not start"; cat "$out/xvfb.log"; exit 1
-  fi
-  sleep 0.1
-done
-DISPLAY=:$(head -n 1 "$work/display")
+start_xvfb "$work" "$out/xvfb.log" -screen 0 1920x1080x24 -dpi 96 -nolisten tcp -noreset ||
+  { echo "e2e: Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
+DISPLAY=$xvfb_display
 export DISPLAY
 echo "e2e: display $DISPLAY"
 
