@@ -1,4 +1,4 @@
-// The ten questions of the test and the answer key.
+// The questions of the test and the answer key, as constant data.
 #pragma once
 
 #include <array>
@@ -6,16 +6,6 @@
 #include <string_view>
 
 namespace questions {
-
-struct Question {
-    std::int16_t Number;                          // 1 to 10
-    std::u16string_view QuestionText;             // written into Label1
-    std::array<std::u16string_view, 4> AnswerTexts; // Option1 to Option4
-    int RightOption;                              // 1 to 4
-    int FrameWidth;                               // twips
-    int OptionWidth;                              // twips, all four options
-    bool ShowsTriangle;                           // Image2 visible
-};
 
 // Blanks at the ends are part of the captions and of the answer check: keep them.
 // Question 9: the vertex capitals and the side letters a and c are Cyrillic, b is
@@ -55,15 +45,96 @@ inline constexpr std::u16string_view Answer90Degrees = u"90 градусов";
 inline constexpr std::u16string_view Answer180Degrees = u"180 градусов";
 inline constexpr std::u16string_view Answer360Degrees = u"360 градусов";
 
-extern const std::array<Question, 10> QuestionBank;
+// Question 7 alone is laid out narrower.
+inline constexpr int WideFrame = 8655;   // twips
+inline constexpr int WideOption = 8265;  // twips
+inline constexpr int NarrowFrame = 7500; // twips
+inline constexpr int NarrowOption = 6000; // twips
+
+struct Question {
+    std::int16_t Number = 0;                        // 1, 2, ... in bank order
+    std::u16string_view QuestionText;               // written into Label1
+    std::array<std::u16string_view, 4> AnswerTexts; // Option1 to Option4
+    int RightOption = 0;                            // 1 to 4
+    int FrameWidth = WideFrame;                     // twips
+    int OptionWidth = WideOption;                   // twips, all four options
+    bool ShowsTriangle = false;                     // Image2 visible
+};
+
+// A row states only what differs from a question's defaults.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+inline constexpr std::array QuestionBank{
+    Question{.Number = 1, .QuestionText = QuestionText1,
+             .AnswerTexts = {AnswerSine, AnswerCosine, AnswerTangent, AnswerCotangent}, .RightOption = 1},
+    Question{.Number = 2, .QuestionText = QuestionText2,
+             .AnswerTexts = {AnswerOppositeToHypotenuse, AnswerAdjacentToHypotenuse, AnswerOppositeToAdjacent,
+                             AnswerAdjacentToOpposite},
+             .RightOption = 1},
+    Question{.Number = 3, .QuestionText = QuestionText3,
+             .AnswerTexts = {AnswerTangent, AnswerCosine, AnswerCotangent, AnswerSine}, .RightOption = 2},
+    Question{.Number = 4, .QuestionText = QuestionText4,
+             .AnswerTexts = {AnswerOppositeToAdjacent, AnswerAdjacentToOpposite, AnswerAdjacentToHypotenuse,
+                             AnswerOppositeToHypotenuse},
+             .RightOption = 3},
+    Question{.Number = 5, .QuestionText = QuestionText5,
+             .AnswerTexts = {AnswerCotangent, AnswerTangent, AnswerCosine, AnswerSine}, .RightOption = 2},
+    Question{.Number = 6, .QuestionText = QuestionText6,
+             .AnswerTexts = {AnswerAdjacentToHypotenuse, AnswerOppositeToHypotenuse, AnswerOppositeToAdjacent,
+                             AnswerAdjacentToOpposite},
+             .RightOption = 3},
+    Question{.Number = 7, .QuestionText = QuestionText7,
+             .AnswerTexts = {AnswerCosine, AnswerCotangent, AnswerSine, AnswerTangent}, .RightOption = 2,
+             .FrameWidth = NarrowFrame, .OptionWidth = NarrowOption},
+    Question{.Number = 8, .QuestionText = QuestionText8,
+             .AnswerTexts = {AnswerAdjacentToOpposite, AnswerOppositeToAdjacent, AnswerOppositeToHypotenuse,
+                             AnswerAdjacentToHypotenuse},
+             .RightOption = 1},
+    Question{.Number = 9, .QuestionText = QuestionText9,
+             .AnswerTexts = {AnswerHypotenusesABAndBC, AnswerHypotenuseBC, AnswerHypotenuseSideC,
+                             AnswerHypotenuseSideA},
+             .RightOption = 3, .ShowsTriangle = true},
+    Question{.Number = 10, .QuestionText = QuestionText10,
+             .AnswerTexts = {Answer80Degrees, Answer90Degrees, Answer180Degrees, Answer360Degrees},
+             .RightOption = 2},
+};
+#pragma GCC diagnostic pop
+
+// Everything that counts questions (the order's slots, the shuffle, the
+// presses, the grade) follows from the bank.
+inline constexpr int QuestionCount = static_cast<int>(QuestionBank.size());
+
+static_assert(
+    [] {
+        for (int i = 0; i < QuestionCount; ++i) {
+            const Question& q = QuestionBank[static_cast<std::size_t>(i)];
+            if (q.Number != i + 1 || q.RightOption < 1 || q.RightOption > 4)
+                return false;
+        }
+        return true;
+    }(),
+    "questions are numbered 1, 2, ... in bank order, each with a right option of 1 to 4");
 
 struct AnswerKeyRow {
     std::u16string_view QuestionText;
-    int RightOption; // the option whose Value is read: 1 to 3 (never 4)
+    int RightOption; // the option whose Value is read
 };
-extern const std::array<AnswerKeyRow, 10> AnswerKey;
 
-// Question `number` (1 to 10) of the bank, or nullptr for any other number.
-const Question* QuestionByNumber(int number);
+// The bank's right options by question text, in bank order: the rows the
+// answer check walks.
+inline constexpr std::array<AnswerKeyRow, QuestionCount> AnswerKey = [] {
+    std::array<AnswerKeyRow, QuestionCount> key{};
+    for (std::size_t i = 0; i < key.size(); ++i)
+        key[i] = {QuestionBank[i].QuestionText, QuestionBank[i].RightOption};
+    return key;
+}();
+
+// Question `number` of the bank, or nullptr for a number it does not hold.
+constexpr const Question* QuestionByNumber(int number)
+{
+    if (number < 1 || number > QuestionCount)
+        return nullptr;
+    return &QuestionBank[static_cast<std::size_t>(number - 1)];
+}
 
 } // namespace questions

@@ -11,6 +11,9 @@ using forms::Integer;
 using forms::Single;
 using forms::True;
 
+// Slots of the order, passes of the shuffle, questions shown.
+constexpr Integer Questions = questions::QuestionCount;
+
 std::u16string CountCaption(Integer correctCount)
 {
     return u"   прав ответ               " + forms::Str(correctCount);
@@ -74,23 +77,23 @@ void Form1::StartTest()
     const Single seed = forms::Timer();
     forms::Randomize(seed);
 
-    for (Position = 1; Position <= 10; Position = Add(Position, 1))
+    for (Position = 1; Position <= Questions; Position = Add(Position, 1))
         Order(Position) = 0;
 
-    while (Passes < 10) {
+    while (Passes < Questions) {
         Single Drawn = 0;
         bool held = true;
         while (held) {
-            Drawn = forms::CheckedSingle([] { return forms::Int(forms::Rnd() * Single{11}); });
+            Drawn = forms::CheckedSingle([] { return forms::Int(forms::Rnd() * Single{Questions + 1}); });
             held = false;
-            for (Position = 1; Position <= 10; Position = Add(Position, 1)) {
+            for (Position = 1; Position <= Questions; Position = Add(Position, 1)) {
                 if (Drawn == static_cast<Single>(Order(Position))) {
                     held = true; // a fresh draw, scanned again from slot 1
                     break;
                 }
             }
         }
-        for (Position = 1; Position <= 10; Position = Add(Position, 1)) {
+        for (Position = 1; Position <= Questions; Position = Add(Position, 1)) {
             if (Order(Position) == 0) {
                 Order(Position) = forms::ToInteger(Drawn);
                 break;
@@ -141,34 +144,27 @@ void Form1::NextQuestion()
 
     Asked = Add(Asked, 1);
     Position = Asked;
-    if (Asked >= 1 && Asked <= 10)
+    if (Asked >= 1 && Asked <= Questions)
         ShowQuestion();
-    else if (Asked == 11)
+    else if (Asked == Questions + 1)
         FinishTest();
 }
 
 void Form1::ShowQuestion()
 {
     const Integer number = Order(Position);
-    switch (number) {
-    case 1: AskQuestion1(); break;
-    case 2: AskQuestion2(); break;
-    case 3: AskQuestion3(); break;
-    case 4: AskQuestion4(); break;
-    case 5: AskQuestion5(); break;
-    case 6: AskQuestion6(); break;
-    case 7: AskQuestion7(); break;
-    case 8: AskQuestion8(); break;
-    case 9: AskQuestion9(); break;
-    case 10: AskQuestion10(); break;
-    default: return; // an empty slot shows nothing
-    }
+    if (!questions::QuestionByNumber(number))
+        return; // an empty slot shows nothing
+    AskQuestion(number);
     screen_ = Screen::QuestionScreen;
 }
 
-void Form1::AskQuestion(int number)
+void Form1::AskQuestion(Integer number)
 {
-    const questions::Question& question = *questions::QuestionByNumber(number);
+    const questions::Question* found = questions::QuestionByNumber(number);
+    if (!found)
+        return;
+    const questions::Question& question = *found;
     Label1.SetCaption(question.QuestionText);
     Option1.SetCaption(question.AnswerTexts[0]);
     Option2.SetCaption(question.AnswerTexts[1]);
@@ -188,17 +184,6 @@ void Form1::AskQuestion(int number)
     Image7.SetVisible(False);
     Image8.SetVisible(False);
 }
-
-void Form1::AskQuestion1() { AskQuestion(1); }
-void Form1::AskQuestion2() { AskQuestion(2); }
-void Form1::AskQuestion3() { AskQuestion(3); }
-void Form1::AskQuestion4() { AskQuestion(4); }
-void Form1::AskQuestion5() { AskQuestion(5); }
-void Form1::AskQuestion6() { AskQuestion(6); }
-void Form1::AskQuestion7() { AskQuestion(7); }
-void Form1::AskQuestion8() { AskQuestion(8); }
-void Form1::AskQuestion9() { AskQuestion(9); }
-void Form1::AskQuestion10() { AskQuestion(10); }
 
 void Form1::FinishTest()
 {
@@ -228,7 +213,7 @@ void Form1::ShowGrade()
     Label4.SetVisible(True);
     Label1.SetVisible(False);
     const forms::Double Percent = forms::CheckedDouble(
-        [this] { return forms::Int(static_cast<forms::Double>(CorrectCount) / 10.0 * 100.0); });
+        [this] { return forms::Int(static_cast<forms::Double>(CorrectCount) / Questions * 100.0); });
     Label4.SetForeColor(0x000000FF);
     Label4.SetFontSize(36);
     Label4.SetCaption(GradeCaption(Percent));

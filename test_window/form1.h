@@ -2,6 +2,7 @@
 #pragma once
 
 #include "forms/form.h"
+#include "questions/question_bank.h"
 
 #include <string>
 
@@ -18,7 +19,7 @@ public:
     Screen CurrentScreen() const { return screen_; }
 
     // The window's variables, all 0 when it is created.
-    forms::FixedArray<forms::Integer, 1, 10> Order;
+    forms::FixedArray<forms::Integer, 1, questions::QuestionCount> Order;
     forms::Integer Passes = 0;
     forms::Integer Position = 0;
     forms::Integer CorrectCount = 0;
@@ -58,19 +59,10 @@ public:
 
     void ShowQuestion();
     void FinishTest();
-    void AskQuestion1();
-    void AskQuestion2();
-    void AskQuestion3();
-    void AskQuestion4();
-    void AskQuestion5();
-    void AskQuestion6();
-    void AskQuestion7();
-    void AskQuestion8();
-    void AskQuestion9();
-    void AskQuestion10();
+    // Puts question `number` of the bank into the window.
+    void AskQuestion(forms::Integer number);
 
 private:
-    void AskQuestion(int number);
     forms::OptionButton& OptionNumber(int option);
 
     Screen screen_ = Screen::StartScreen;

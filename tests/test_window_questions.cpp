@@ -6,17 +6,9 @@ using namespace fixture;
 
 namespace {
 
-using AskProcedure = void (Form1::*)();
-
-const std::array<AskProcedure, 10> AskProcedures = {
-    &Form1::AskQuestion1, &Form1::AskQuestion2, &Form1::AskQuestion3, &Form1::AskQuestion4,
-    &Form1::AskQuestion5, &Form1::AskQuestion6, &Form1::AskQuestion7, &Form1::AskQuestion8,
-    &Form1::AskQuestion9, &Form1::AskQuestion10,
-};
-
 void Ask(Form1& form, int number)
 {
-    (form.*AskProcedures[static_cast<std::size_t>(number - 1)])();
+    form.AskQuestion(static_cast<forms::Integer>(number));
 }
 
 const OrderArray SomeOrder{3, 8, 1, 6, 10, 2, 5, 9, 4, 7};
