@@ -103,8 +103,8 @@ int RunForm(const FormFactory& makeForm)
 
 namespace {
 
-// The one place the program's name is written.
-constexpr char kProgramName[] = "trigtest";
+// Set once, before the platform starts; the start-up messages name it.
+std::string programName;
 
 struct HeldMessage {
     QtMsgType type;
@@ -153,11 +153,11 @@ void Forward(QtMsgType type, const QMessageLogContext& context, const QString& m
         reasons = FirstLine(fatal);
     const char* display = std::getenv("DISPLAY");
     if (!displayUnreachable)
-        std::fprintf(stderr, "%s: no Qt platform plugin could be started: %s\n", kProgramName, reasons.c_str());
+        std::fprintf(stderr, "%s: no Qt platform plugin could be started: %s\n", programName.c_str(), reasons.c_str());
     else if (display && *display)
-        std::fprintf(stderr, "%s: no display could be opened (DISPLAY=%s)\n", kProgramName, display);
+        std::fprintf(stderr, "%s: no display could be opened (DISPLAY=%s)\n", programName.c_str(), display);
     else
-        std::fprintf(stderr, "%s: no display could be opened (DISPLAY is not set)\n", kProgramName);
+        std::fprintf(stderr, "%s: no display could be opened (DISPLAY is not set)\n", programName.c_str());
     std::fflush(stderr);
     // Qt would abort with a core dump; a pupil's desktop wants a plain line
     // and a failure status.
@@ -198,15 +198,16 @@ void ReleaseHeldMessages()
 
 } // namespace
 
-int RunProgram(int argc, char** argv, const FormFactory& makeForm)
+int RunProgram(int argc, char** argv, const ProgramInfo& program, const FormFactory& makeForm)
 {
+    programName = program.Name;
     previousHandler = qInstallMessageHandler(StartupMessageHandler);
     QApplication application(argc, argv);
     qInstallMessageHandler(previousHandler);
     ReleaseHeldMessages();
-    QApplication::setApplicationName(QString::fromLatin1(kProgramName));
-    QApplication::setApplicationVersion(QStringLiteral("1.00"));
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(kProgramName));
+    QApplication::setApplicationName(QString::fromStdString(program.Name));
+    QApplication::setApplicationVersion(QString::fromStdString(program.Version));
+    QGuiApplication::setDesktopFileName(QString::fromStdString(program.Name));
     return RunForm(makeForm);
 }
 

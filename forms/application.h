@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace forms {
 
@@ -30,7 +31,13 @@ using FormFactory = std::function<std::unique_ptr<Form>()>;
 // until the program ends. Needs a QApplication. Returns the exit status.
 int RunForm(const FormFactory& makeForm);
 
+// What the program says of itself: its messages and the desktop name it.
+struct ProgramInfo {
+    std::string Name;    // also the desktop entry's name
+    std::string Version; // as shown, e.g. "1.00"
+};
+
 // The whole program: opens the display, then RunForm.
-int RunProgram(int argc, char** argv, const FormFactory& makeForm);
+int RunProgram(int argc, char** argv, const ProgramInfo& program, const FormFactory& makeForm);
 
 } // namespace forms

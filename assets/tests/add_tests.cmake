@@ -23,7 +23,7 @@ add_test(NAME assets_generator_reproduces_files
 
 if(DESKTOP_FILE_VALIDATE)
   add_test(NAME assets_desktop_entry_valid
-           COMMAND ${DESKTOP_FILE_VALIDATE} ${_assets_source}/trigtest.desktop)
+           COMMAND ${DESKTOP_FILE_VALIDATE} ${_assets_binary}/${PROJECT_NAME}.desktop)
 else()
   add_test(NAME assets_desktop_entry_valid
            COMMAND sh -c "echo 'desktop-file-validate not found: install desktop-file-utils'; exit 1")
@@ -38,6 +38,6 @@ add_test(NAME assets_install_layout
 add_test(NAME assets_windows_resources
          COMMAND ${SYSTEM_PYTHON3} ${_assets_source}/tests/check_windows_resources.py
                  --windres ${MINGW_WINDRES}
-                 --rc ${_assets_source}/trigtest.rc
+                 --rc ${_assets_binary}/trigtest.rc
                  --ico ${_assets_source}/window_icon.ico
                  --work ${_assets_binary}/windows_resources)
