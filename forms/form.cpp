@@ -270,13 +270,13 @@ CommandButton::CommandButton(Form& form, const ControlRecord& record, QWidget* c
     ApplyColors();
     ApplyGeometry();
     auto* button = static_cast<QPushButton*>(Widget());
-    const std::string name = Name();
-    QObject::connect(button, &QPushButton::clicked, button, [&form, button, name] {
+    QObject::connect(button, &QPushButton::clicked, button, [this, button] {
         // Keys still reach a hidden button that kept the focus, and a screen
         // reader can press one; neither may run its procedure.
-        if (!button->isVisibleTo(form.Widget()))
+        if (!button->isVisibleTo(form_.Widget()) || !click_)
             return;
-        form.Dispatch([&form, name] { form.RaiseClick(name); });
+        const Procedure procedure = click_; // the procedure may bind another
+        form_.Dispatch(procedure);
     });
 }
 
@@ -470,20 +470,6 @@ Control* Form::Find(const std::string& name) const
 {
     const auto found = byName_.find(name);
     return found == byName_.end() ? nullptr : found->second;
-}
-
-void Form::OnClick(const std::string& buttonName, Procedure procedure)
-{
-    if (!dynamic_cast<CommandButton*>(Find(buttonName)))
-        Raise(ErrorKind::PropertyCallFailed, "no command button " + buttonName);
-    clicks_[buttonName] = std::move(procedure);
-}
-
-void Form::RaiseClick(const std::string& buttonName)
-{
-    const auto found = clicks_.find(buttonName);
-    if (found != clicks_.end() && found->second)
-        found->second();
 }
 
 void Form::RaiseLoad()

@@ -146,9 +146,17 @@ private:
     Color foreColor_;
 };
 
+// The procedure run for an event; it takes nothing and returns nothing.
+using Procedure = std::function<void()>;
+
 class CommandButton : public TextControl {
 public:
     CommandButton(Form& form, const ControlRecord& record, QWidget* container = nullptr);
+    // The procedure of the button's Click.
+    void OnClick(Procedure procedure) { click_ = std::move(procedure); }
+
+private:
+    Procedure click_;
 };
 
 class Label : public TextControl {
@@ -180,9 +188,6 @@ public:
     Line(Form& form, const ControlRecord& record, QWidget* container = nullptr);
 };
 
-// The procedure run for an event; it takes nothing and returns nothing.
-using Procedure = std::function<void()>;
-
 class Form {
 public:
     explicit Form(const Layout& layout);
@@ -205,9 +210,8 @@ public:
     // Controls in stored order.
     const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
 
-    // Event bindings.
+    // The procedure of the form's Load.
     void OnLoad(Procedure procedure) { load_ = std::move(procedure); }
-    void OnClick(const std::string& buttonName, Procedure procedure);
 
     // Raises Load once; call before the window is first shown.
     void RaiseLoad();
@@ -226,8 +230,6 @@ public:
     double LogicalDpi() const;
 
 private:
-    friend class CommandButton;
-    void RaiseClick(const std::string& buttonName);
     void Build(const Layout& layout);
     void ArrangeStacking();
     void ArrangeTabOrder();
@@ -241,7 +243,6 @@ private:
     std::vector<std::unique_ptr<Control>> controls_;
     std::vector<Control*> tabStops_; // by TabIndex
     std::map<std::string, Control*> byName_;
-    std::map<std::string, Procedure> clicks_;
     Procedure load_;
     bool loaded_ = false;
     bool ended_ = false;

@@ -29,38 +29,13 @@ std::u16string GradeCaption(forms::Double percent)
     return u"       " + forms::Str(percent) + u" %  ";
 }
 
-Form1::Form1()
-    : Form(WindowLayout()),
-      Command1(Get<forms::CommandButton>("Command1")),
-      Command2(Get<forms::CommandButton>("Command2")),
-      Command3(Get<forms::CommandButton>("Command3")),
-      Command4(Get<forms::CommandButton>("Command4")),
-      Frame1(Get<forms::Frame>("Frame1")),
-      Option1(Get<forms::OptionButton>("Option1")),
-      Option2(Get<forms::OptionButton>("Option2")),
-      Option3(Get<forms::OptionButton>("Option3")),
-      Option4(Get<forms::OptionButton>("Option4")),
-      Label1(Get<forms::Label>("Label1")),
-      Label2(Get<forms::Label>("Label2")),
-      Label3(Get<forms::Label>("Label3")),
-      Label4(Get<forms::Label>("Label4")),
-      Label5(Get<forms::Label>("Label5")),
-      Image1(Get<forms::Image>("Image1")),
-      Image2(Get<forms::Image>("Image2")),
-      Image3(Get<forms::Image>("Image3")),
-      Image4(Get<forms::Image>("Image4")),
-      Image5(Get<forms::Image>("Image5")),
-      Image6(Get<forms::Image>("Image6")),
-      Image7(Get<forms::Image>("Image7")),
-      Image8(Get<forms::Image>("Image8")),
-      Line1(Get<forms::Line>("Line1")),
-      Line2(Get<forms::Line>("Line2"))
+Form1::Form1() : Form(WindowLayout())
 {
     OnLoad([this] { PrepareWindow(); });
-    OnClick("Command1", [this] { StartTest(); });
-    OnClick("Command2", [this] { NextQuestion(); });
-    OnClick("Command3", [this] { ShowGrade(); });
-    OnClick("Command4", [this] { EndProgram(); });
+    Command1.OnClick([this] { StartTest(); });
+    Command2.OnClick([this] { NextQuestion(); });
+    Command3.OnClick([this] { ShowGrade(); });
+    Command4.OnClick([this] { EndProgram(); });
 }
 
 void Form1::PrepareWindow()

@@ -25,30 +25,30 @@ public:
     forms::Integer CorrectCount = 0;
     forms::Integer Asked = 0;
 
-    forms::CommandButton& Command1; // Start
-    forms::CommandButton& Command2; // Question
-    forms::CommandButton& Command3; // Grade
-    forms::CommandButton& Command4; // End
-    forms::Frame& Frame1;
-    forms::OptionButton& Option1;
-    forms::OptionButton& Option2;
-    forms::OptionButton& Option3;
-    forms::OptionButton& Option4;
-    forms::Label& Label1;
-    forms::Label& Label2;
-    forms::Label& Label3;
-    forms::Label& Label4;
-    forms::Label& Label5;
-    forms::Image& Image1;
-    forms::Image& Image2;
-    forms::Image& Image3;
-    forms::Image& Image4;
-    forms::Image& Image5;
-    forms::Image& Image6;
-    forms::Image& Image7;
-    forms::Image& Image8;
-    forms::Line& Line1;
-    forms::Line& Line2;
+    forms::CommandButton& Command1 = Get<forms::CommandButton>("Command1"); // Start
+    forms::CommandButton& Command2 = Get<forms::CommandButton>("Command2"); // Question
+    forms::CommandButton& Command3 = Get<forms::CommandButton>("Command3"); // Grade
+    forms::CommandButton& Command4 = Get<forms::CommandButton>("Command4"); // End
+    forms::Frame& Frame1 = Get<forms::Frame>("Frame1");
+    forms::OptionButton& Option1 = Get<forms::OptionButton>("Option1");
+    forms::OptionButton& Option2 = Get<forms::OptionButton>("Option2");
+    forms::OptionButton& Option3 = Get<forms::OptionButton>("Option3");
+    forms::OptionButton& Option4 = Get<forms::OptionButton>("Option4");
+    forms::Label& Label1 = Get<forms::Label>("Label1");
+    forms::Label& Label2 = Get<forms::Label>("Label2");
+    forms::Label& Label3 = Get<forms::Label>("Label3");
+    forms::Label& Label4 = Get<forms::Label>("Label4");
+    forms::Label& Label5 = Get<forms::Label>("Label5");
+    forms::Image& Image1 = Get<forms::Image>("Image1");
+    forms::Image& Image2 = Get<forms::Image>("Image2");
+    forms::Image& Image3 = Get<forms::Image>("Image3");
+    forms::Image& Image4 = Get<forms::Image>("Image4");
+    forms::Image& Image5 = Get<forms::Image>("Image5");
+    forms::Image& Image6 = Get<forms::Image>("Image6");
+    forms::Image& Image7 = Get<forms::Image>("Image7");
+    forms::Image& Image8 = Get<forms::Image>("Image8");
+    forms::Line& Line1 = Get<forms::Line>("Line1");
+    forms::Line& Line2 = Get<forms::Line>("Line2");
 
     // Event procedures.
     void PrepareWindow(); // Load

@@ -224,7 +224,7 @@ private slots:
     void linesDrawnOverLaterLabels();
 
     void clicksReachOnlyCommandButtons();
-    void clickOnlyBindsToButtons();
+    void clickBindsOnlyToAButton();
     void keyboardActivatesFocusedButton();
     void noButtonIsDefault();
     void tabOrderFollowsTabIndex();
@@ -502,7 +502,7 @@ void TestFormsControls::ampersandGrabsNoShortcut()
     ControlRecord other = Make("Command2", ControlClass::CommandButton, 3000, 150, 2250, 600);
     auto form = Build({button, frame, option, other});
     int clicks = 0;
-    form->OnClick("Command1", [&] { ++clicks; });
+    form->Get<forms::CommandButton>("Command1").OnClick([&] { ++clicks; });
     QVERIFY(ShowForm(*form));
     QVERIFY(ActivateForm(*form));
     QWidget* focus = form->Find("Command2")->Widget();
@@ -1163,7 +1163,7 @@ void TestFormsControls::windowedInFrontOfWindowless()
     auto form = Build({label, image, cover, button, frame});
     QVERIFY(ShowForm(*form));
     int clicks = 0;
-    form->OnClick("Command1", [&] { ++clicks; });
+    form->Get<forms::CommandButton>("Command1").OnClick([&] { ++clicks; });
 
     const QPoint overLabel(120, 60); // inside both the label and the button
     const QPoint overImage(120, 160);
@@ -1197,8 +1197,8 @@ void TestFormsControls::earlierInFrontWithinAKind()
     auto form = Build({first, upper, second, lower});
     QVERIFY(ShowForm(*form));
     int firstClicks = 0, secondClicks = 0;
-    form->OnClick("Command1", [&] { ++firstClicks; });
-    form->OnClick("Command2", [&] { ++secondClicks; });
+    form->Get<forms::CommandButton>("Command1").OnClick([&] { ++firstClicks; });
+    form->Get<forms::CommandButton>("Command2").OnClick([&] { ++secondClicks; });
 
     const QPoint buttons(150, 80); // in both buttons
     const QPoint labels(150, 280); // in both labels
@@ -1262,8 +1262,8 @@ void TestFormsControls::clicksReachOnlyCommandButtons()
     auto form = Build({label, image, line, frame, option, button, other});
     int first = 0, second = 0, load = 0;
     form->OnLoad([&] { ++load; });
-    form->OnClick("Command1", [&] { ++first; });
-    form->OnClick("Command2", [&] { ++second; });
+    form->Get<forms::CommandButton>("Command1").OnClick([&] { ++first; });
+    form->Get<forms::CommandButton>("Command2").OnClick([&] { ++second; });
     QVERIFY(ShowForm(*form));
     QCOMPARE(load, 1);
 
@@ -1300,20 +1300,22 @@ void TestFormsControls::clicksReachOnlyCommandButtons()
     QCOMPARE(form->Get<forms::OptionButton>("Option1").Value(), True);
 }
 
-void TestFormsControls::clickOnlyBindsToButtons()
+// A Click procedure is bound to a button itself; a name that holds no
+// button cannot be bound.
+void TestFormsControls::clickBindsOnlyToAButton()
 {
     auto form = Build({Make("Label1", ControlClass::Label, 150, 150, 1500, 600),
                        Make("Command1", ControlClass::CommandButton, 150, 1500, 1500, 600)});
     for (const char* name : {"Label1", "Nothing"}) {
         std::optional<ErrorKind> raised;
         try {
-            form->OnClick(name, [] {});
+            form->Get<forms::CommandButton>(name).OnClick([] {});
         } catch (const forms::RuntimeError& error) {
             raised = error.kind();
         }
         QCOMPARE(raised, std::optional(ErrorKind::PropertyCallFailed));
     }
-    form->OnClick("Command1", [] {});
+    form->Get<forms::CommandButton>("Command1").OnClick([] {});
 }
 
 void TestFormsControls::keyboardActivatesFocusedButton()
@@ -1321,8 +1323,8 @@ void TestFormsControls::keyboardActivatesFocusedButton()
     auto form = Build({Make("Command1", ControlClass::CommandButton, 150, 150, 1500, 600),
                        Make("Command2", ControlClass::CommandButton, 150, 1500, 1500, 600)});
     int first = 0, second = 0;
-    form->OnClick("Command1", [&] { ++first; });
-    form->OnClick("Command2", [&] { ++second; });
+    form->Get<forms::CommandButton>("Command1").OnClick([&] { ++first; });
+    form->Get<forms::CommandButton>("Command2").OnClick([&] { ++second; });
     QVERIFY(ShowForm(*form));
     QVERIFY(ActivateForm(*form));
     QWidget* button = form->Find("Command1")->Widget();
@@ -1351,8 +1353,8 @@ void TestFormsControls::noButtonIsDefault()
     ControlRecord second = Make("Command2", ControlClass::CommandButton, 150, 1500, 1500, 600);
     auto form = Build({first, second, frame, option});
     int clicks = 0;
-    form->OnClick("Command1", [&] { ++clicks; });
-    form->OnClick("Command2", [&] { ++clicks; });
+    form->Get<forms::CommandButton>("Command1").OnClick([&] { ++clicks; });
+    form->Get<forms::CommandButton>("Command2").OnClick([&] { ++clicks; });
     QVERIFY(ShowForm(*form));
     QVERIFY(ActivateForm(*form));
     for (const char* name : {"Command1", "Command2"}) {
@@ -1455,13 +1457,13 @@ std::unique_ptr<SelfHiding> MakeSelfHiding(bool withOption)
     made->form = Build(records);
     forms::Form& form = *made->form;
     auto& runs = made->runs;
-    form.OnClick("Command1", [&form, &runs] {
+    form.Get<forms::CommandButton>("Command1").OnClick([&form, &runs] {
         ++runs["Command1"];
         form.Find("Command1")->SetVisible(False);
         form.Find("Command3")->SetVisible(True);
     });
-    form.OnClick("Command2", [&runs] { ++runs["Command2"]; });
-    form.OnClick("Command3", [&form, &runs] {
+    form.Get<forms::CommandButton>("Command2").OnClick([&runs] { ++runs["Command2"]; });
+    form.Get<forms::CommandButton>("Command3").OnClick([&form, &runs] {
         ++runs["Command3"];
         form.Find("Command3")->SetVisible(False);
     });
@@ -1601,7 +1603,7 @@ void TestFormsControls::runFormRunsUntilEnd()
                 qobject_cast<QPushButton*>(running->Find("Command4")->Widget())->click();
             });
         });
-        form->OnClick("Command4", [&] {
+        form->Get<forms::CommandButton>("Command4").OnClick([&] {
             ++clicks;
             forms::End();
             ++after;
@@ -1631,7 +1633,7 @@ void TestFormsControls::runFormReportsError()
                 qobject_cast<QPushButton*>(running->Find("Command2")->Widget())->click();
             });
         });
-        form->OnClick("Command2", [] { forms::Add(32767, 1); });
+        form->Get<forms::CommandButton>("Command2").OnClick([] { forms::Add(32767, 1); });
         return std::unique_ptr<forms::Form>(std::move(form));
     });
     QVERIFY(status != 0);
@@ -1851,7 +1853,7 @@ void TestFormsControls::errorInProcedureEndsRun()
     auto form = Build({Make("Command1", ControlClass::CommandButton, 150, 150, 1500, 600),
                        Make("Command2", ControlClass::CommandButton, 3000, 150, 1500, 600), label});
     int ran = 0, after = 0, other = 0;
-    form->OnClick("Command1", [&] {
+    form->Get<forms::CommandButton>("Command1").OnClick([&] {
         ++ran;
         forms::FixedArray<Integer, 1, 10> order;
         static volatile double zero = 0.0;
@@ -1864,7 +1866,7 @@ void TestFormsControls::errorInProcedureEndsRun()
         ++after;
         form->Get<forms::Label>("Label1").SetCaption(u"after");
     });
-    form->OnClick("Command2", [&] { ++other; });
+    form->Get<forms::CommandButton>("Command2").OnClick([&] { ++other; });
     QVERIFY(ShowForm(*form));
 
     Click(*form, "Command1");
@@ -1893,12 +1895,12 @@ void TestFormsControls::endStopsProcedure()
     auto form = Build({Make("Command4", ControlClass::CommandButton, 150, 150, 1500, 600),
                        Make("Command1", ControlClass::CommandButton, 3000, 150, 1500, 600)});
     int ran = 0, after = 0, other = 0;
-    form->OnClick("Command4", [&] {
+    form->Get<forms::CommandButton>("Command4").OnClick([&] {
         ++ran;
         forms::End();
         ++after;
     });
-    form->OnClick("Command1", [&] { ++other; });
+    form->Get<forms::CommandButton>("Command1").OnClick([&] { ++other; });
     QVERIFY(ShowForm(*form));
     Click(*form, "Command4");
     QCOMPARE(ran, 1);
