@@ -6,7 +6,7 @@ set -eu
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-15}
 for f in "$build/bench/startup_probe" "$build/bench/minimal_window" "$build/main/trigtest"; do
-  [ -x "$f" ] || { echo "startup.sh: $f is missing; build the tree first (scripts/setup)"; exit 1; }
+  [ -x "$f" ] || { echo "startup.sh: $f is missing; build the tree first (scripts/setup test)"; exit 1; }
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/trigtest-startup.XXXXXX")

@@ -8,7 +8,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 program=${1:?usage: no_display.sh <program>}
 [ -x "$program" ] || { echo "no_display: no program at $program"; exit 1; }
-command -v Xvfb >/dev/null 2>&1 || { echo "no_display: Xvfb is missing (scripts/setup installs it)"; exit 1; }
+command -v Xvfb >/dev/null 2>&1 || { echo "no_display: Xvfb is missing (scripts/setup test installs it)"; exit 1; }
 
 # A display number that no server holds.
 n=990

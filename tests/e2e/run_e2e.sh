@@ -12,7 +12,7 @@ out=$build/tests/e2e
 mkdir -p "$out"
 
 for tool in Xvfb openbox xdotool xprop xwininfo import dbus-run-session; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "e2e: $tool is missing (scripts/setup installs it)"; exit 1; }
+  command -v "$tool" >/dev/null 2>&1 || { echo "e2e: $tool is missing (scripts/setup test installs it)"; exit 1; }
 done
 # Debian's own interpreter: pyatspi is a Debian package, not on other pythons.
 python=/usr/bin/python3
