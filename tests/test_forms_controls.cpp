@@ -1839,16 +1839,23 @@ void TestFormsControls::errorInProcedureEndsRun_data()
 {
     QTest::addColumn<int>("fault");
     QTest::addColumn<ErrorKind>("kind");
-    QTest::newRow("overflow") << 0 << ErrorKind::Overflow;
-    QTest::newRow("subscript") << 1 << ErrorKind::SubscriptOutOfRange;
-    QTest::newRow("floating point") << 2 << ErrorKind::FloatingPoint;
-    QTest::newRow("property call") << 3 << ErrorKind::PropertyCallFailed;
+    QTest::addColumn<QString>("message");
+    QTest::newRow("overflow") << 0 << ErrorKind::Overflow
+                              << QStringLiteral("Run-time error '6': Overflow (32767 + 1)");
+    QTest::newRow("subscript") << 1 << ErrorKind::SubscriptOutOfRange
+                               << QStringLiteral("Run-time error '9': Subscript out of range (index 11 outside 1 to 10)");
+    QTest::newRow("floating point") << 2 << ErrorKind::FloatingPoint
+                                    << QStringLiteral("Run-time error '16': Floating-point error (division by zero)");
+    QTest::newRow("property call")
+        << 3 << ErrorKind::PropertyCallFailed
+        << QStringLiteral("Run-time error '380': Property call failed (Label1.FontSize: invalid value)");
 }
 
 void TestFormsControls::errorInProcedureEndsRun()
 {
     QFETCH(int, fault);
     QFETCH(ErrorKind, kind);
+    QFETCH(QString, message);
     ControlRecord label = Make("Label1", ControlClass::Label, 150, 1500, 1500, 600);
     auto form = Build({Make("Command1", ControlClass::CommandButton, 150, 150, 1500, 600),
                        Make("Command2", ControlClass::CommandButton, 3000, 150, 1500, 600), label});
@@ -1874,8 +1881,7 @@ void TestFormsControls::errorInProcedureEndsRun()
     QCOMPARE(after, 0); // stopped at the raise
     QVERIFY(form->Get<forms::Label>("Label1").Caption().empty());
     QCOMPARE(seen_->reports, (std::vector<ErrorKind>{kind}));
-    QVERIFY2(QString::fromStdString(seen_->messages.front()).contains(QString::fromUtf8(forms::ErrorName(kind))),
-             seen_->messages.front().c_str());
+    QCOMPARE(QString::fromStdString(seen_->messages.front()), message);
     QCOMPARE(seen_->terminations.size(), std::size_t{1});
     QVERIFY(seen_->terminations.front() != 0);
     QVERIFY(form->Ended());

@@ -1,6 +1,7 @@
 // The run-time services the window's procedures call: numbers and texts,
 // checked arithmetic, the fixed array, the generator, the clock and the
 // floating-point status test.
+#include "forms/application.h"
 #include "forms/runtime.h"
 
 #include <QtTest>
@@ -505,27 +506,34 @@ void TestFormsRuntime::textEquals()
 void TestFormsRuntime::errorsNameThemselves_data()
 {
     QTest::addColumn<ErrorKind>("kind");
+    QTest::addColumn<int>("number");
     QTest::addColumn<QString>("name");
-    QTest::newRow("overflow") << ErrorKind::Overflow << "Overflow";
-    QTest::newRow("subscript") << ErrorKind::SubscriptOutOfRange << "Subscript out of range";
-    QTest::newRow("floating point") << ErrorKind::FloatingPoint << "Floating-point error";
-    QTest::newRow("property call") << ErrorKind::PropertyCallFailed << "Property call failed";
+    // The numbers users of such programs know from the classic run time.
+    QTest::newRow("overflow") << ErrorKind::Overflow << 6 << "Overflow";
+    QTest::newRow("subscript") << ErrorKind::SubscriptOutOfRange << 9 << "Subscript out of range";
+    QTest::newRow("floating point") << ErrorKind::FloatingPoint << 16 << "Floating-point error";
+    QTest::newRow("property call") << ErrorKind::PropertyCallFailed << 380 << "Property call failed";
+    QTest::newRow("picture") << ErrorKind::InvalidPicture << 481 << "Invalid picture";
 }
 
 void TestFormsRuntime::errorsNameThemselves()
 {
     QFETCH(ErrorKind, kind);
+    QFETCH(int, number);
     QFETCH(QString, name);
     try {
         forms::Raise(kind, "detail");
         QFAIL("Raise returned");
     } catch (const RuntimeError& error) {
         QCOMPARE(error.kind(), kind);
-        QCOMPARE(QString::fromUtf8(forms::ErrorName(kind)), name);
-        QVERIFY(QString::fromUtf8(error.what()).startsWith(name));
-        QVERIFY(QString::fromUtf8(error.what()).contains("detail"));
-        QVERIFY(error.number() > 0);
+        QCOMPARE(error.number(), number);
+        QCOMPARE(QString::fromUtf8(error.what()), name + QStringLiteral(": detail"));
+        QCOMPARE(QString::fromStdString(forms::ErrorMessage(error)),
+                 QStringLiteral("Run-time error '%1': %2 (detail)").arg(number).arg(name));
     }
+    // Without a detail the message ends with the name.
+    QCOMPARE(QString::fromStdString(forms::ErrorMessage(RuntimeError(kind, {}))),
+             QStringLiteral("Run-time error '%1': %2").arg(number).arg(name));
 }
 
 QTEST_APPLESS_MAIN(TestFormsRuntime)
