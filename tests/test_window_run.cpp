@@ -27,22 +27,25 @@ OrderArray FirstIs(int number)
     return order;
 }
 
+// The answer plans by name; a name that is not here gives no plan, so a
+// misspelt row fails instead of running another plan.
 Plan PlanNamed(const QString& name)
 {
-    if (name == QLatin1String("all right"))
-        return [](int number, int) { return RightOptions[static_cast<std::size_t>(number - 1)]; };
-    if (name == QLatin1String("none right"))
-        return [](int number, int) { return WrongFor(number); };
-    if (name == QLatin1String("Option4 always"))
-        return [](int, int) { return 4; };
-    if (name == QLatin1String("no choice"))
-        return [](int, int) { return 0; };
-    // Mixed: right at odd positions, wrong or nothing at even ones.
-    return [](int number, int position) {
-        if (position % 2 == 1)
-            return RightOptions[static_cast<std::size_t>(number - 1)];
-        return position % 4 == 0 ? 0 : WrongFor(number);
+    static const std::map<QString, Plan> plans = {
+        {QStringLiteral("all right"), [](int number, int) { return RightOptions[static_cast<std::size_t>(number - 1)]; }},
+        {QStringLiteral("none right"), [](int number, int) { return WrongFor(number); }},
+        {QStringLiteral("Option4 always"), [](int, int) { return 4; }},
+        {QStringLiteral("no choice"), [](int, int) { return 0; }},
+        // Right at odd positions, wrong or nothing at even ones.
+        {QStringLiteral("mixed"),
+         [](int number, int position) {
+             if (position % 2 == 1)
+                 return RightOptions[static_cast<std::size_t>(number - 1)];
+             return position % 4 == 0 ? 0 : WrongFor(number);
+         }},
     };
+    const auto found = plans.find(name);
+    return found == plans.end() ? Plan{} : found->second;
 }
 
 // What shows in the question's part of the window.
@@ -110,10 +113,12 @@ private slots:
         QFETCH(QString, plan);
         QFETCH(int, total);
 
+        const Plan answers = PlanNamed(plan);
+        QVERIFY2(answers, qPrintable(QStringLiteral("no answer plan named '%1'").arg(plan)));
         auto form = ReadyWindow(order);
         CHECK_SCREEN(*form, Screen::ReadyScreen);
         int count = -1;
-        AnswerAll(*form, order, PlanNamed(plan), count);
+        AnswerAll(*form, order, answers, count);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(count, total);
