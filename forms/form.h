@@ -231,6 +231,7 @@ private:
     void Build(const Layout& layout);
     void ArrangeStacking();
     void ArrangeTabOrder();
+    void ResolveFaces();
     void Finish(int status);
     QWidget* ContainerWidget(const std::string& name) const;
 

@@ -4,6 +4,7 @@
 #include "window_fixture.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QImage>
 #include <QPalette>
 #include <QScreen>
@@ -242,7 +243,8 @@ private slots:
         QCOMPARE(record.Font.Italic, italic);
         QCOMPARE(double(text->FontSize()), points);
         const QFont font = widget->font();
-        QCOMPARE(font.families().value(0), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(font.families().value(0), ShownFace());
+        QCOMPARE(QFontInfo(font).family(), ShownFace());
         QCOMPARE(font.pointSizeF(), points);
         QCOMPARE(font.weight(), bold ? QFont::Bold : QFont::Normal);
         QCOMPARE(font.italic(), italic);
