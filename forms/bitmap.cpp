@@ -179,10 +179,10 @@ QImage ReadIcon(const QByteArray& data, QString* error)
             error, QStringLiteral("the icon claims a size of %1 by %2 pixels").arg(width).arg(doubleHeight / 2.0));
     if (planes != 1 || U32(h + 16) != 0)
         return Fail<QImage>(error, QStringLiteral("the icon's bitmap has %1 planes or is compressed").arg(planes));
-    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24)
-        return Fail<QImage>(error, QStringLiteral("the icon has %1 bits per pixel; 1, 4, 8 and 24 are read").arg(bitCount));
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8)
+        return Fail<QImage>(error, QStringLiteral("the icon has %1 bits per pixel; 1, 4 and 8 are read").arg(bitCount));
     const qint64 height = doubleHeight / 2;
-    const qint64 tableColours = bitCount <= 8 ? (U32(h + 32) ? qint64(U32(h + 32)) : qint64(1) << bitCount) : 0;
+    const qint64 tableColours = U32(h + 32) ? qint64(U32(h + 32)) : qint64(1) << bitCount;
     if (tableColours > 256)
         return Fail<QImage>(error, QStringLiteral("the icon claims %1 colours").arg(tableColours));
     const qint64 colourStride = (width * bitCount + 31) / 32 * 4;
@@ -206,10 +206,6 @@ QImage ReadIcon(const QByteArray& data, QString* error)
         for (qint64 x = 0; x < width; ++x) {
             if ((maskBits[x / 8] >> (7 - x % 8)) & 1) {
                 target[x] = 0; // shows what lies behind
-                continue;
-            }
-            if (bitCount == 24) {
-                target[x] = qRgb(bits[3 * x + 2], bits[3 * x + 1], bits[3 * x]);
                 continue;
             }
             const qint64 bit = x * bitCount;

@@ -41,9 +41,9 @@ bool WithinAllocationLimit(const DibLayout& layout);
 // Whether the data starts as an icon file does.
 bool IsIconFile(const QByteArray& data);
 
-// The first image of an icon file (1, 4 or 8 bits with a colour table, or
-// 24 bits), transparent where its mask is set. On failure: a null image, and
-// *error says why.
+// The first image of an icon file, of 1, 4 or 8 bits with a colour table,
+// transparent where its mask is set. On failure: a null image, and *error
+// says why.
 QImage ReadIcon(const QByteArray& data, QString* error);
 
 } // namespace forms

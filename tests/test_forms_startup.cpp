@@ -203,7 +203,9 @@ private slots:
         QTest::newRow("wmf: cut off") << wmf.left(wmf.size() / 2);
         QTest::newRow("wmf: checksum") << Changed<quint16>(wmf, 20, 0);
         QTest::newRow("icon: cut off") << ico.left(700);
+        QTest::newRow("icon: 24 bits per pixel") << Changed<quint16>(ico, 22 + 14, 24);
         QTest::newRow("icon: 32 bits per pixel") << Changed<quint16>(ico, 22 + 14, 32);
+        QTest::newRow("icon: colour beyond its table") << Changed<quint32>(ico, 22 + 32, 2);
         QTest::newRow("icon: image past the end") << Changed<quint32>(ico, 18, 1000);
     }
 
