@@ -1,8 +1,10 @@
 // Starts programs one after another on the X display and measures each from
-// outside: the time from exec until its window is mapped, and its resident
-// memory (VmRSS) once it is up. Runs alternate between the programs; the
-// medians are printed, and the ratios to the first program.
+// outside: the time from exec until its window is mapped, the time until the
+// first drawing into that window (which the DAMAGE extension reports), and
+// its resident memory (VmRSS) once it is up. Runs alternate between the
+// programs; the medians are printed, and the ratios to the first program.
 // Usage: startup_probe [--runs N] [--settle-ms M] BASELINE PROGRAM...
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -80,12 +82,28 @@ long ResidentKiB(pid_t pid)
 
 struct Sample {
     double mappedMs;
+    double paintedMs;
     long rssKiB;
 };
 
-std::optional<Sample> RunOnce(xcb_connection_t* connection, xcb_atom_t pidAtom, const std::string& program,
-                              int settleMs)
+struct Display {
+    xcb_connection_t* connection;
+    xcb_atom_t pidAtom;
+    std::uint8_t damageEvent; // the DamageNotify event code
+};
+
+// Every new top-level window is watched for drawing from its creation on, so
+// that no first drawing can come before the watch.
+void WatchDrawing(const Display& display, xcb_window_t window)
 {
+    xcb_damage_create(display.connection, xcb_generate_id(display.connection), window,
+                      XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+    xcb_flush(display.connection);
+}
+
+std::optional<Sample> RunOnce(const Display& display, const std::string& program, int settleMs)
+{
+    xcb_connection_t* connection = display.connection;
     // Drain what earlier runs left.
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection))
         std::free(event);
@@ -97,32 +115,44 @@ std::optional<Sample> RunOnce(xcb_connection_t* connection, xcb_atom_t pidAtom, 
         std::fprintf(stderr, "startup_probe: cannot start %s\n", program.c_str());
         return std::nullopt;
     }
-    std::optional<double> mapped;
+    std::optional<double> mapped, painted;
     const int fd = xcb_get_file_descriptor(connection);
-    while (!mapped && Clock::now() - start < std::chrono::seconds(30)) {
+    while (!(mapped && painted) && Clock::now() - start < std::chrono::seconds(30)) {
         pollfd waiting{fd, POLLIN, 0};
         poll(&waiting, 1, 50);
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-            if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY && !mapped) {
+            const Clock::time_point at = Clock::now();
+            const double ms = std::chrono::duration<double, std::milli>(at - start).count();
+            const std::uint8_t type = event->response_type & 0x7f;
+            if (type == XCB_CREATE_NOTIFY) {
+                WatchDrawing(display, reinterpret_cast<xcb_create_notify_event_t*>(event)->window);
+            } else if (type == XCB_MAP_NOTIFY && !mapped) {
                 const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-                const Clock::time_point at = Clock::now();
-                if (BelongsTo(connection, map->window, pidAtom, pid, 3))
-                    mapped = std::chrono::duration<double, std::milli>(at - start).count();
+                if (BelongsTo(connection, map->window, display.pidAtom, pid, 3))
+                    mapped = ms;
+            } else if (type == display.damageEvent && !painted) {
+                // The program's own window, not the frame the window manager
+                // draws around it.
+                const auto* damage = reinterpret_cast<xcb_damage_notify_event_t*>(event);
+                if (BelongsTo(connection, damage->drawable, display.pidAtom, pid, 0))
+                    painted = ms;
             }
             std::free(event);
         }
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
-            std::fprintf(stderr, "startup_probe: %s ended before its window was mapped\n", program.c_str());
+            std::fprintf(stderr, "startup_probe: %s ended before its window was mapped and drawn\n",
+                         program.c_str());
             return std::nullopt;
         }
     }
     std::optional<Sample> sample;
-    if (mapped) {
+    if (mapped && painted) {
         std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
-        sample = Sample{*mapped, ResidentKiB(pid)};
+        sample = Sample{*mapped, *painted, ResidentKiB(pid)};
     } else {
-        std::fprintf(stderr, "startup_probe: no window of %s was mapped within 30 s\n", program.c_str());
+        std::fprintf(stderr, "startup_probe: no window of %s was mapped and drawn within 30 s\n",
+                     program.c_str());
     }
     kill(pid, SIGTERM);
     int status = 0;
@@ -137,10 +167,14 @@ double Median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The program's folder and name, to tell two builds apart.
 std::string Base(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    if (slash == std::string::npos || slash == 0)
+        return path;
+    const std::size_t before = path.rfind('/', slash - 1);
+    return before == std::string::npos ? path : path.substr(before + 1);
 }
 
 } // namespace
@@ -173,34 +207,46 @@ int main(int argc, char** argv)
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
-    const xcb_atom_t pidAtom = Atom(connection, "_NET_WM_PID");
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_damage_id);
+    if (!extension || !extension->present) {
+        std::fprintf(stderr, "startup_probe: the display has no DAMAGE extension\n");
+        return 1;
+    }
+    std::free(xcb_damage_query_version_reply(
+        connection, xcb_damage_query_version(connection, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
+        nullptr));
+    const Display display{connection, Atom(connection, "_NET_WM_PID"),
+                          static_cast<std::uint8_t>(extension->first_event + XCB_DAMAGE_NOTIFY)};
 
-    std::vector<std::vector<double>> mappedMs(programs.size()), rssKiB(programs.size());
+    std::vector<std::vector<double>> mappedMs(programs.size()), paintedMs(programs.size()),
+        rssKiB(programs.size());
     // One run of each to warm the caches, not counted.
     for (const std::string& program : programs)
-        if (!RunOnce(connection, pidAtom, program, 200))
+        if (!RunOnce(display, program, 200))
             return 1;
     for (int run = 0; run < runs; ++run) {
         for (std::size_t p = 0; p < programs.size(); ++p) {
-            const std::optional<Sample> sample = RunOnce(connection, pidAtom, programs[p], settleMs);
+            const std::optional<Sample> sample = RunOnce(display, programs[p], settleMs);
             if (!sample)
                 return 1;
             mappedMs[p].push_back(sample->mappedMs);
+            paintedMs[p].push_back(sample->paintedMs);
             rssKiB[p].push_back(static_cast<double>(sample->rssKiB));
-            std::printf("run %2d  %-16s mapped after %7.1f ms, VmRSS %7.1f MiB\n", run + 1,
-                        Base(programs[p]).c_str(), sample->mappedMs, sample->rssKiB / 1024.0);
+            std::printf("run %2d  %-24s mapped after %7.1f ms, first frame after %7.1f ms, VmRSS %7.1f MiB\n",
+                        run + 1, Base(programs[p]).c_str(), sample->mappedMs, sample->paintedMs,
+                        sample->rssKiB / 1024.0);
         }
     }
 
     std::printf("\nmedians over %d runs (after one warm-up run each):\n", runs);
-    std::printf("  %-16s %14s %14s\n", "program", "mapped (ms)", "VmRSS (MiB)");
+    std::printf("  %-24s %14s %16s %14s\n", "program", "mapped (ms)", "first frame (ms)", "VmRSS (MiB)");
     for (std::size_t p = 0; p < programs.size(); ++p)
-        std::printf("  %-16s %14.1f %14.1f\n", Base(programs[p]).c_str(), Median(mappedMs[p]),
-                    Median(rssKiB[p]) / 1024.0);
+        std::printf("  %-24s %14.1f %16.1f %14.1f\n", Base(programs[p]).c_str(), Median(mappedMs[p]),
+                    Median(paintedMs[p]), Median(rssKiB[p]) / 1024.0);
     for (std::size_t p = 1; p < programs.size(); ++p)
-        std::printf("ratio %s / %s: start-up %.2f, memory %.2f\n", Base(programs[p]).c_str(),
-                    Base(programs[0]).c_str(), Median(mappedMs[p]) / Median(mappedMs[0]),
-                    Median(rssKiB[p]) / Median(rssKiB[0]));
+        std::printf("ratio %s / %s: time to map %.2f, time to first frame %.2f, memory %.2f\n",
+                    Base(programs[p]).c_str(), Base(programs[0]).c_str(), Median(mappedMs[p]) / Median(mappedMs[0]),
+                    Median(paintedMs[p]) / Median(paintedMs[0]), Median(rssKiB[p]) / Median(rssKiB[0]));
     xcb_disconnect(connection);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "forms/widgets.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
@@ -84,6 +85,23 @@ QFont ToQFont(const FontRecord& record)
     return font;
 }
 
+// The first of a font's faces that is installed, alone: Qt would search all
+// fonts for a missing face before trying the next, and for the fallbacks of
+// the face it takes whenever more faces follow. Asked once per face; with
+// none installed, the faces stay for Qt to fall back from.
+QStringList InstalledFace(const QStringList& faces)
+{
+    static std::map<QString, bool> installed;
+    for (const QString& face : faces) {
+        const auto [known, added] = installed.try_emplace(face, false);
+        if (added)
+            known->second = QFontDatabase::hasFamily(face);
+        if (known->second)
+            return {face};
+    }
+    return faces;
+}
+
 bool IsWindowed(ControlClass cls)
 {
     return cls == ControlClass::CommandButton || cls == ControlClass::Frame ||
@@ -114,7 +132,7 @@ Control::Control(Form& form, const ControlRecord& record, QWidget* widget)
       top_(record.Top), height_(record.Height), width_(static_cast<Single>(record.Width))
 {
     widget->setObjectName(QString::fromStdString(record.Name));
-    widget->setStyle(ControlStyle());
+    widget->setStyle(record.Class == ControlClass::Frame ? detail::FrameWidget::Style() : ControlStyle());
     widget->setFont(ToQFont(record.Font));
     widget->setFocusPolicy(TakesFocus(record.Class) ? Qt::StrongFocus : Qt::NoFocus);
     // A child shows with its container unless hidden. Showing it now, before
@@ -327,13 +345,19 @@ Image::Image(Form& form, const ControlRecord& record, QWidget* container)
 {
     auto* widget = static_cast<detail::ImageWidget*>(Widget());
     if (!record.Picture.empty()) {
-        const QImage picture = LoadPicture(QString::fromStdString(record.Picture));
+        const Picture picture = Picture::Open(QString::fromStdString(record.Picture));
         widget->setPicture(picture, record.Stretch);
+        // Checked whole by now; failing at its first drawing takes running
+        // out of memory, which ends the run as any picture that won't load.
+        const std::string path = record.Picture;
+        QObject::connect(widget, &detail::ImageWidget::pictureFailed, widget, [&form, path](const QString& reason) {
+            form.Dispatch([&] { Raise(ErrorKind::InvalidPicture, path + ": " + reason.toStdString()); });
+        });
         if (!record.Stretch) {
             // Unstretched, the box takes the picture's size in pixels.
             const double twipsPerPixel = 1440.0 / form.LogicalDpi();
-            width_ = static_cast<Single>(picture.width() * twipsPerPixel);
-            height_ = picture.height() * twipsPerPixel;
+            width_ = static_cast<Single>(picture.size().width() * twipsPerPixel);
+            height_ = picture.size().height() * twipsPerPixel;
         }
     }
     ApplyGeometry();
@@ -492,6 +516,24 @@ void Form::Show()
         widget_->showMaximized();
     else
         widget_->show();
+    // Now that the window is on its way, when the first paint would load the
+    // font database anyway.
+    ResolveFaces();
+}
+
+void Form::ResolveFaces()
+{
+    for (const auto& control : controls_) {
+        QWidget* widget = control->Widget();
+        if (!widget || !dynamic_cast<TextControl*>(control.get()))
+            continue;
+        QFont font = widget->font();
+        const QStringList faces = InstalledFace(font.families());
+        if (faces != font.families()) {
+            font.setFamilies(faces);
+            widget->setFont(font);
+        }
+    }
 }
 
 } // namespace forms

@@ -235,6 +235,7 @@ private:
     void ArrangeTabOrder();
     // A hidden control that kept the focus would still take keys.
     void MoveFocusOffHiddenControl(QWidget* heldBefore);
+    void ResolveFaces();
     void Finish(int status);
     QWidget* ContainerWidget(const std::string& name) const;
 

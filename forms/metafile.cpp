@@ -1,11 +1,11 @@
 #include "forms/metafile.h"
 
-#include <QtEndian>
-
-#include <cstdlib>
+#include "forms/little_endian.h"
 
 namespace forms {
 namespace {
+
+using namespace little_endian;
 
 constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
 constexpr qint64 kPlaceableHeaderSize = 22;
@@ -19,103 +19,21 @@ constexpr quint16 kMetaDibStretchBlt = 0x0B41;
 constexpr qint64 kStretchDibFields = 22;
 constexpr qint64 kDibStretchBltFields = 20;
 
-// Larger than any picture a window shows; keeps a forged header from asking
-// for gigabytes before the size check against the data can even be made.
-constexpr qint64 kMaxDimension = 32767;
-
-// Little-endian reads from a byte range whose bounds the caller has checked.
-quint16 U16(const char* p) { return qFromLittleEndian<quint16>(p); }
-quint32 U32(const char* p) { return qFromLittleEndian<quint32>(p); }
-qint32 I32(const char* p) { return qFromLittleEndian<qint32>(p); }
-
 QString Hex(quint32 value, int digits)
 {
     return QStringLiteral("0x") + QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
 }
 
-QImage Fail(QString* error, const QString& message)
+std::optional<DibLayout> Fail(QString* error, const QString& message)
 {
     if (error)
         *error = message;
-    return {};
-}
-
-// A 24-bit BI_RGB device-independent bitmap of `size` bytes at `p`.
-QImage DecodeDib(const char* p, qint64 size, QString* error)
-{
-    if (size < 4)
-        return Fail(error, QStringLiteral("the bitmap record holds no bitmap header"));
-    const quint32 headerSize = U32(p);
-    qint64 width = 0;
-    qint64 height = 0;
-    quint16 planes = 0;
-    quint16 bitCount = 0;
-    quint32 compression = 0;
-    qint64 paletteBytes = 0;
-    if (headerSize == 12) {
-        // BITMAPCOREHEADER: 16-bit sizes, always bottom-up, no compression.
-        if (size < 12)
-            return Fail(error, QStringLiteral("the bitmap header is cut off"));
-        width = U16(p + 4);
-        height = U16(p + 6);
-        planes = U16(p + 8);
-        bitCount = U16(p + 10);
-    } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64 ||
-               headerSize == 108 || headerSize == 124) {
-        if (size < qint64(headerSize))
-            return Fail(error, QStringLiteral("the bitmap header of %1 bytes is cut off after %2 bytes")
-                                   .arg(headerSize)
-                                   .arg(size));
-        width = I32(p + 4);
-        height = I32(p + 8);
-        planes = U16(p + 12);
-        bitCount = U16(p + 14);
-        compression = U32(p + 16);
-        // A 24-bit bitmap may still carry a colour table of this many entries.
-        paletteBytes = qint64(U32(p + 32)) * 4;
-    } else {
-        return Fail(error, QStringLiteral("the bitmap header has an unknown size of %1 bytes").arg(headerSize));
-    }
-
-    if (planes != 1)
-        return Fail(error, QStringLiteral("the bitmap has %1 colour planes instead of 1").arg(planes));
-    if (bitCount != 24)
-        return Fail(error, QStringLiteral("the bitmap has %1 bits per pixel; only 24-bit bitmaps are read").arg(bitCount));
-    if (compression != 0)
-        return Fail(error, QStringLiteral("the bitmap is compressed (method %1); only uncompressed bitmaps are read").arg(compression));
-    const bool topDown = height < 0;
-    height = std::llabs(height);
-    if (width <= 0 || height == 0)
-        return Fail(error, QStringLiteral("the bitmap is %1 by %2 pixels: it has no pixels").arg(width).arg(height));
-    if (width > kMaxDimension || height > kMaxDimension)
-        return Fail(error, QStringLiteral("the bitmap claims an absurd size of %1 by %2 pixels").arg(width).arg(height));
-
-    const qint64 stride = (width * 3 + 3) / 4 * 4;
-    const qint64 pixelsStart = qint64(headerSize) + paletteBytes;
-    const qint64 needed = pixelsStart + stride * height;
-    if (needed > size) {
-        return Fail(error, QStringLiteral("the bitmap of %1 by %2 pixels needs %3 bytes but the record holds %4")
-                               .arg(width)
-                               .arg(height)
-                               .arg(needed)
-                               .arg(size));
-    }
-
-    QImage image(int(width), int(height), QImage::Format_RGB32);
-    if (image.isNull())
-        return Fail(error, QStringLiteral("no memory for a bitmap of %1 by %2 pixels").arg(width).arg(height));
-    for (qint64 row = 0; row < height; ++row) {
-        const auto* source = reinterpret_cast<const uchar*>(p + pixelsStart + row * stride);
-        auto* target = reinterpret_cast<QRgb*>(image.scanLine(int(topDown ? row : height - 1 - row)));
-        for (qint64 x = 0; x < width; ++x, source += 3)
-            target[x] = qRgb(source[2], source[1], source[0]);
-    }
-    return image;
+    return std::nullopt;
 }
 
 } // namespace
 
-QImage ReadPlaceableMetafile(const QByteArray& data, QString* error)
+std::optional<DibLayout> CheckPlaceableMetafile(const QByteArray& data, QString* error)
 {
     const char* p = data.constData();
     const qint64 size = data.size();
@@ -199,11 +117,22 @@ QImage ReadPlaceableMetafile(const QByteArray& data, QString* error)
     if (dibOffset < 0)
         return Fail(error, QStringLiteral("the metafile has no stretched-bitmap record"));
     QString dibError;
-    QImage image = DecodeDib(p + dibOffset, dibSize, &dibError);
-    if (image.isNull())
-        return Fail(error, dibError);
+    const std::optional<DibLayout> layout = CheckDib(data, dibOffset, dibSize, -1, &dibError);
+    if (!layout)
+        return Fail(error, QStringLiteral("in its bitmap record, ") + dibError);
     if (error)
         error->clear();
+    return layout;
+}
+
+QImage ReadPlaceableMetafile(const QByteArray& data, QString* error)
+{
+    const std::optional<DibLayout> layout = CheckPlaceableMetafile(data, error);
+    if (!layout)
+        return {};
+    QImage image = DecodeDib(data, *layout);
+    if (image.isNull() && error)
+        *error = QStringLiteral("no memory for a bitmap of %1 by %2 pixels").arg(layout->width).arg(layout->height);
     return image;
 }
 

@@ -1,15 +1,13 @@
 #include "forms/picture.h"
 
+#include "forms/bitmap.h"
 #include "forms/metafile.h"
 #include "forms/runtime_error.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QPixmap>
-#include <QtEndian>
-
-#include <cstdlib>
+#include <QResource>
 
 namespace forms {
 namespace {
@@ -25,63 +23,107 @@ bool IsPlaceableMetafile(const QByteArray& data)
     return data.startsWith(QByteArray::fromRawData(kKey, sizeof kKey));
 }
 
-// Qt's BMP reader hands back a partly black image for a file that ends
-// early; an uncompressed bitmap whose pixels do not all fit is refused here.
-QString MissingBitmapPixels(const QByteArray& data)
+// An embedded picture is read where the program holds it, without a copy;
+// only the pages that are looked at are ever loaded.
+QByteArray ReadFile(const QString& path)
 {
-    if (!data.startsWith("BM") || data.size() < 14 + 40)
-        return {};
-    const char* p = data.constData();
-    const qint64 pixelsOffset = qFromLittleEndian<quint32>(p + 10);
-    const quint32 headerSize = qFromLittleEndian<quint32>(p + 14);
-    if (headerSize < 40)
-        return {};
-    const qint64 width = qFromLittleEndian<qint32>(p + 18);
-    const qint64 height = std::llabs(qint64(qFromLittleEndian<qint32>(p + 22)));
-    const qint64 bitCount = qFromLittleEndian<quint16>(p + 28);
-    const quint32 compression = qFromLittleEndian<quint32>(p + 30);
-    if (compression != 0 || width <= 0 || bitCount > 32)
-        return {};
-    constexpr qint64 kMaxDimension = 1 << 24; // keeps the product below in range
-    if (width > kMaxDimension || height > kMaxDimension)
-        return QStringLiteral("the bitmap claims an absurd size of %1 by %2 pixels").arg(width).arg(height);
-    const qint64 needed = pixelsOffset + (width * bitCount + 31) / 32 * 4 * height;
-    if (needed <= data.size())
-        return {};
-    return QStringLiteral("the bitmap needs %1 bytes but the file has %2").arg(needed).arg(data.size());
+    if (path.startsWith(QLatin1Char(':'))) {
+        const QResource resource(path);
+        if (resource.isValid() && resource.data() && resource.compressionAlgorithm() == QResource::NoCompression)
+            return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size());
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        RaiseInvalid(path, file.errorString());
+    return file.readAll();
 }
 
 } // namespace
 
-QImage LoadPicture(const QString& path)
+struct Picture::Data {
+    QString path;
+    QByteArray bytes;
+    DibLayout layout;
+    mutable QImage image;
+    mutable bool decoded = false;
+    mutable bool failed = false; // tried once, not again at every paint
+};
+
+Picture Picture::Open(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        RaiseInvalid(path, file.errorString());
-    const QByteArray data = file.readAll();
-    if (data.isEmpty())
+    auto data = std::make_shared<Data>();
+    data->path = path;
+    data->bytes = ReadFile(path);
+    const QByteArray& bytes = data->bytes;
+    if (bytes.isEmpty())
         RaiseInvalid(path, QStringLiteral("the file is empty"));
 
-    if (IsPlaceableMetafile(data)) {
-        QString error;
-        QImage image = ReadPlaceableMetafile(data, &error);
-        if (image.isNull())
+    QString error;
+    std::optional<DibLayout> layout;
+    if (IsPlaceableMetafile(bytes)) {
+        layout = CheckPlaceableMetafile(bytes, &error);
+    } else if (bytes.startsWith("BM")) {
+        layout = CheckBmpFile(bytes, &error);
+    } else if (IsIconFile(bytes)) {
+        // Small enough to decode as it is read.
+        data->image = ReadIcon(bytes, &error);
+        if (data->image.isNull())
             RaiseInvalid(path, error);
-        return image;
+        data->decoded = true;
+        data->layout.width = data->image.width();
+        data->layout.height = data->image.height();
+        data->bytes.clear();
+    } else {
+        RaiseInvalid(path, QStringLiteral("neither a placeable metafile, a BMP file nor an icon file"));
     }
+    if (!data->decoded) {
+        if (!layout)
+            RaiseInvalid(path, error);
+        data->layout = *layout;
+    }
+    Picture picture;
+    picture.data_ = std::move(data);
+    return picture;
+}
 
-    const QString missing = MissingBitmapPixels(data);
-    if (!missing.isEmpty())
-        RaiseInvalid(path, missing);
+QString Picture::path() const
+{
+    return data_ ? data_->path : QString();
+}
 
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    QImage image = reader.read();
+QSize Picture::size() const
+{
+    return data_ ? QSize(data_->layout.width, data_->layout.height) : QSize();
+}
+
+bool Picture::isDecoded() const
+{
+    return data_ && data_->decoded;
+}
+
+QImage Picture::image(QString* error) const
+{
+    if (!data_)
+        return {};
+    if (!data_->decoded && !data_->failed) {
+        data_->image = DecodeDib(data_->bytes, data_->layout);
+        data_->decoded = !data_->image.isNull();
+        data_->failed = !data_->decoded;
+    }
+    if (!data_->decoded && error)
+        *error = QStringLiteral("no memory for its %1 by %2 pixels, or more than an image may take (%3 MB)")
+                     .arg(data_->layout.width)
+                     .arg(data_->layout.height)
+                     .arg(QImageReader::allocationLimit());
+    return data_->image;
+}
+
+QImage LoadPicture(const QString& path)
+{
+    QString error;
+    QImage image = Picture::Open(path).image(&error);
     if (image.isNull())
-        RaiseInvalid(path, reader.errorString());
+        RaiseInvalid(path, error);
     return image;
 }
 

@@ -3,17 +3,44 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QSize>
 #include <QString>
+
+#include <memory>
 
 namespace forms {
 
-// Reads a picture file (typically a resource such as ":/pictures/triangle.wmf")
-// and decides by its content: a placeable metafile gives the bitmap it
-// stretches, anything else is read as an image file (BMP, ICO, ...).
-// A missing, unreadable or undecodable file raises InvalidPicture.
+// A picture file read and checked whole when the form is built, whose pixels
+// are decoded only when it is first drawn: most pictures never are.
+// The content decides, not the name: a placeable metafile gives the bitmap
+// it stretches, a BMP file its bitmap (both 24 bits, uncompressed), an icon
+// file its first image.
+class Picture {
+public:
+    Picture() = default; // no picture
+
+    // A missing, unreadable or damaged file raises InvalidPicture, so that a
+    // picture that will not load is reported when the form is built.
+    static Picture Open(const QString& path);
+
+    bool isNull() const { return !data_; }
+    QString path() const;
+    // In pixels, known without decoding.
+    QSize size() const;
+    bool isDecoded() const;
+    // Decoded on the first call and kept. After Open's checks only a lack of
+    // memory can make it fail: then it is null, and *error says why.
+    QImage image(QString* error = nullptr) const;
+
+private:
+    struct Data;
+    std::shared_ptr<Data> data_;
+};
+
+// The pixels of a picture file at once, for tests and tools.
 QImage LoadPicture(const QString& path);
 
-// The same for the window icon.
+// The window icon.
 QIcon LoadIcon(const QString& path);
 
 } // namespace forms

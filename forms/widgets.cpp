@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QList>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
@@ -195,6 +197,29 @@ void OptionWidget::paintEvent(QPaintEvent*)
     }
 }
 
+namespace {
+
+class FrameStyle : public QProxyStyle {
+public:
+    FrameStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override
+    {
+        if (control == CC_GroupBox && (part == SC_GroupBoxContents || part == SC_GroupBoxFrame))
+            return option->rect;
+        return QProxyStyle::subControlRect(control, option, part, widget);
+    }
+};
+
+} // namespace
+
+QStyle* FrameWidget::Style()
+{
+    static QStyle* style = new FrameStyle;
+    return style;
+}
+
 FrameWidget::FrameWidget(QWidget* parent) : QGroupBox(parent)
 {
     setAutoFillBackground(true);
@@ -227,7 +252,7 @@ ImageWidget::ImageWidget(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void ImageWidget::setPicture(const QImage& picture, bool stretch)
+void ImageWidget::setPicture(const Picture& picture, bool stretch)
 {
     picture_ = picture;
     stretch_ = stretch;
@@ -238,12 +263,21 @@ void ImageWidget::paintEvent(QPaintEvent*)
 {
     if (picture_.isNull())
         return;
+    QString error;
+    const QImage image = picture_.image(&error);
+    if (image.isNull()) {
+        // Not from inside the paint: what hears of it may end the program.
+        if (!failureSent_)
+            QMetaObject::invokeMethod(this, [this, error] { emit pictureFailed(error); }, Qt::QueuedConnection);
+        failureSent_ = true;
+        return;
+    }
     QPainter painter(this);
     if (stretch_) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter.drawImage(rect(), picture_);
+        painter.drawImage(rect(), image);
     } else {
-        painter.drawImage(QPoint(0, 0), picture_);
+        painter.drawImage(QPoint(0, 0), image);
     }
 }
 

@@ -1,6 +1,8 @@
 // The Qt widgets behind the controls. Only the forms layer uses these.
 #pragma once
 
+#include "forms/picture.h"
+
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -71,27 +73,36 @@ class FrameWidget : public QGroupBox {
     Q_OBJECT
 public:
     explicit FrameWidget(QWidget* parent);
+    // The controls' style, less what a group box would measure its caption
+    // for: the frame paints itself and holds no layout, and measuring would
+    // load the fonts long before anything is drawn.
+    static QStyle* Style();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
 // Draws its picture stretched to its box, or unscaled from the top-left
-// corner; without a picture it draws nothing.
+// corner; without a picture it draws nothing. The picture is decoded when it
+// is first drawn; if that fails, pictureFailed says why, after the paint.
 class ImageWidget : public QWidget {
     Q_OBJECT
 public:
     explicit ImageWidget(QWidget* parent);
-    void setPicture(const QImage& picture, bool stretch);
-    const QImage& picture() const { return picture_; }
+    void setPicture(const Picture& picture, bool stretch);
+    const Picture& picture() const { return picture_; }
     bool stretch() const { return stretch_; }
+
+signals:
+    void pictureFailed(const QString& reason);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage picture_;
+    Picture picture_;
     bool stretch_ = false;
+    bool failureSent_ = false;
 };
 
 // A solid one-pixel line between two points of the widget's box.

@@ -6,6 +6,8 @@
 // gets a click is the one the platform finds in front at that point.
 #define QTEST_QPA_MOUSE_HANDLING
 
+#include "forms_fixture.h"
+
 #include "forms/application.h"
 #include "forms/form.h"
 #include "forms/widgets.h"
@@ -35,6 +37,7 @@ using forms::False;
 using forms::Integer;
 using forms::Single;
 using forms::True;
+using namespace forms_fixture;
 
 Q_DECLARE_METATYPE(forms::ControlClass)
 
@@ -49,23 +52,9 @@ QColor Bgr(Color value)
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-ControlRecord Make(std::string name, ControlClass cls, int left, int top, int width, int height)
-{
-    ControlRecord record;
-    record.Name = std::move(name);
-    record.Class = cls;
-    record.Left = left;
-    record.Top = top;
-    record.Width = width;
-    record.Height = height;
-    return record;
-}
-
 ControlRecord MakeLine(std::string name, int x1, int y1, int x2, int y2, Color color)
 {
-    ControlRecord record;
-    record.Name = std::move(name);
-    record.Class = ControlClass::Line;
+    ControlRecord record = Make(std::move(name), ControlClass::Line, 0, 0, 0, 0);
     record.X1 = x1;
     record.Y1 = y1;
     record.X2 = x2;
@@ -74,38 +63,10 @@ ControlRecord MakeLine(std::string name, int x1, int y1, int x2, int y2, Color c
     return record;
 }
 
-forms::Layout MakeLayout(std::vector<ControlRecord> controls)
-{
-    forms::Layout layout;
-    layout.Form.Name = "TestForm";
-    layout.Form.Caption = u"test";
-    layout.Form.BackColor = White;
-    layout.Form.ClientWidth = 9000;  // 600 pixels
-    layout.Form.ClientHeight = 6000; // 400 pixels
-    layout.Controls = std::move(controls);
-    return layout;
-}
-
-std::unique_ptr<forms::Form> Build(std::vector<ControlRecord> controls)
-{
-    return std::make_unique<forms::Form>(MakeLayout(std::move(controls)));
-}
-
-bool ShowForm(forms::Form& form)
-{
-    form.Show();
-    return QTest::qWaitForWindowExposed(form.Widget());
-}
-
 bool ActivateForm(forms::Form& form)
 {
     form.Widget()->activateWindow();
     return QTest::qWaitForWindowActive(form.Widget());
-}
-
-QImage Grab(QWidget* widget)
-{
-    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 QColor PixelAt(const QImage& image, QPoint point)

@@ -1,11 +1,13 @@
 // The window icon and the seven pictures as embedded in the program: their
 // file formats to the byte, the icon's palette and mask, and the triangle of
 // question 9 read back from its pixels, down to which answer it supports.
+#include "forms/bitmap.h"
 #include "forms/metafile.h"
 #include "forms/picture.h"
 #include "questions/question_bank.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
@@ -16,6 +18,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -198,6 +201,66 @@ QString ToQString(std::u16string_view text)
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
 
+void Put16(QByteArray& d, int at, quint16 value) { qToLittleEndian(value, d.data() + at); }
+void Put32(QByteArray& d, int at, quint32 value) { qToLittleEndian(value, d.data() + at); }
+
+// An icon file of one image of `bits` (1, 4 or 8) bits per pixel with a full
+// colour table: `colour` gives each pixel's index, `masked` whether it is
+// transparent.
+QByteArray IconFile(int width, int height, int bits, const std::function<quint32(int, int)>& colour,
+                    const std::function<bool(int, int)>& masked)
+{
+    const int colours = 1 << bits;
+    const int colourStride = (width * bits + 31) / 32 * 4;
+    const int maskStride = (width + 31) / 32 * 4;
+    const int table = 22 + 40;
+    const int pixels = table + 4 * colours;
+    const int mask = pixels + colourStride * height;
+    QByteArray d(mask + maskStride * height, '\0');
+    Put16(d, 2, 1);
+    Put16(d, 4, 1);
+    d[6] = char(width);
+    d[7] = char(height);
+    d[8] = char(colours == 256 ? 0 : colours);
+    Put16(d, 10, 1);
+    Put16(d, 12, quint16(bits));
+    Put32(d, 14, quint32(d.size() - 22));
+    Put32(d, 18, 22);
+    Put32(d, 22, 40);
+    Put32(d, 26, quint32(width));
+    Put32(d, 30, quint32(2 * height));
+    Put16(d, 34, 1);
+    Put16(d, 36, quint16(bits));
+    for (int i = 0; i < colours; ++i) { // a spread of colours, entry i distinct
+        d[table + 4 * i] = char(i * 37);
+        d[table + 4 * i + 1] = char(255 - i);
+        d[table + 4 * i + 2] = char(i * 11 + 5);
+    }
+    for (int y = 0; y < height; ++y) {
+        const int row = height - 1 - y;
+        for (int x = 0; x < width; ++x) {
+            const quint32 value = colour(x, y);
+            char* at = d.data() + pixels + row * colourStride;
+            const int bit = x * bits;
+            at[bit / 8] = char(uchar(at[bit / 8]) | (value << (8 - bits - bit % 8)));
+            if (masked(x, y))
+                d[mask + row * maskStride + x / 8] = char(uchar(d[mask + row * maskStride + x / 8]) | (0x80 >> (x % 8)));
+        }
+    }
+    return d;
+}
+
+// What Qt's own reader for a format makes of the bytes, in a form to compare.
+QImage ReadByQt(const QByteArray& data, const char* format)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 } // namespace
 
 class TestPictures : public QObject {
@@ -218,6 +281,12 @@ private slots:
     void iconShapes_data();
     void iconShapes();
     void iconDecodesWithItsTransparency();
+    void iconReadsAsQtsIconReaderReadsIt_data();
+    void iconReadsAsQtsIconReaderReadsIt();
+    void bitmapReadsAsQtsBmpReaderReadsIt_data();
+    void bitmapReadsAsQtsBmpReaderReadsIt();
+    void sizeIsKnownBeforeDecoding_data() { fileRows(); }
+    void sizeIsKnownBeforeDecoding();
     void triangleVertexDots_data();
     void triangleVertexDots();
     void triangleSidesAreNavyLines_data();
@@ -482,7 +551,7 @@ void TestPictures::iconDecodesWithItsTransparency()
 {
     const auto icon = ParseIcon(ReadAll(ResourcePath("window_icon.ico")));
     QVERIFY(icon);
-    // As the window gets it: through Qt's ICO reader.
+    // As the window gets it, through the run time's own reader.
     const QImage image = forms::LoadPicture(ResourcePath("window_icon.ico")).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(image.size(), QSize(32, 32));
     for (int y = 0; y < 32; ++y) {
@@ -504,6 +573,79 @@ void TestPictures::iconDecodesWithItsTransparency()
     const QString png = QFINDTESTDATA("../assets/trigtest.png");
     if (!png.isEmpty())
         QCOMPARE(QImage(png).convertToFormat(QImage::Format_ARGB32), image);
+}
+
+void TestPictures::iconReadsAsQtsIconReaderReadsIt_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("window icon") << ReadAll(ResourcePath("window_icon.ico"));
+    auto ring = [](int x, int y) { return (x - 8) * (x - 8) + (y - 8) * (y - 8) > 40; };
+    QTest::newRow("1 bit, 16 by 16") << IconFile(16, 16, 1, [](int x, int y) { return quint32((x ^ y) & 1); }, ring);
+    QTest::newRow("4 bits, 19 by 17") << IconFile(19, 17, 4, [](int x, int y) { return quint32((x * 3 + y) % 16); }, ring);
+    QTest::newRow("8 bits, 33 by 9") << IconFile(33, 9, 8, [](int x, int y) { return quint32((x * 7 + y * 13) % 256); }, ring);
+    QTest::newRow("nothing masked") << IconFile(8, 8, 4, [](int x, int) { return quint32(x); }, [](int, int) { return false; });
+}
+
+// Qt's ICO plugin read the window icon before; the run time's reader draws
+// it the same, to the transparency of each pixel.
+void TestPictures::iconReadsAsQtsIconReaderReadsIt()
+{
+    QFETCH(QByteArray, file);
+    QString error;
+    const QImage ours = forms::ReadIcon(file, &error);
+    QVERIFY2(!ours.isNull(), qPrintable(error));
+    const QImage qts = ReadByQt(file, "ico");
+    QVERIFY(!qts.isNull());
+    QCOMPARE(ours.convertToFormat(QImage::Format_ARGB32_Premultiplied), qts);
+}
+
+void TestPictures::bitmapReadsAsQtsBmpReaderReadsIt_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    for (const PictureFile& f : kFiles)
+        if (f.kind == Kind::Bmp)
+            QTest::newRow(f.name) << ReadAll(ResourcePath(f.name));
+    // Top-down rows: a negative height, the rows in reading order.
+    const QByteArray bottomUp = ReadAll(ResourcePath("bc_over_ba.bmp"));
+    QByteArray topDown = bottomUp;
+    const int width = 97, height = 52, stride = (width * 3 + 3) / 4 * 4;
+    Put32(topDown, 22, quint32(-height));
+    for (int row = 0; row < height; ++row)
+        topDown.replace(54 + row * stride, stride, bottomUp.mid(54 + (height - 1 - row) * stride, stride));
+    QTest::newRow("top-down") << topDown;
+    // Pixels further on than the header ends, as the file header says.
+    QByteArray gap = bottomUp.left(54) + QByteArray(10, '\x7F') + bottomUp.mid(54);
+    Put32(gap, 10, 64);
+    Put32(gap, 2, quint32(gap.size()));
+    QTest::newRow("gap before the pixels") << gap;
+}
+
+void TestPictures::bitmapReadsAsQtsBmpReaderReadsIt()
+{
+    QFETCH(QByteArray, file);
+    QString error;
+    const std::optional<forms::DibLayout> layout = forms::CheckBmpFile(file, &error);
+    QVERIFY2(layout, qPrintable(error));
+    const QImage ours = forms::DecodeDib(file, *layout);
+    QVERIFY(!ours.isNull());
+    QCOMPARE(ours.format(), QImage::Format_RGB32);
+    QCOMPARE(ours.convertToFormat(QImage::Format_ARGB32_Premultiplied), ReadByQt(file, "bmp"));
+}
+
+// A picture's size comes from its headers; the pixels wait for the first
+// drawing, and are then those the whole file gives.
+void TestPictures::sizeIsKnownBeforeDecoding()
+{
+    QFETCH(int, row);
+    const PictureFile& f = kFiles[row];
+    const forms::Picture picture = forms::Picture::Open(ResourcePath(f.name));
+    QCOMPARE(picture.size(), QSize(f.width, f.height));
+    // An icon is small, and decoded as it is read.
+    QCOMPARE(picture.isDecoded(), f.kind == Kind::Ico);
+    const QImage image = picture.image();
+    QVERIFY(picture.isDecoded());
+    QCOMPARE(image, forms::LoadPicture(ResourcePath(f.name)));
+    QCOMPARE(image.size(), QSize(f.width, f.height));
 }
 
 void TestPictures::triangleVertexDots_data()

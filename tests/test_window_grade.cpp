@@ -3,6 +3,7 @@
 #include "window_fixture.h"
 
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QScreen>
 #include <QTimer>
 
@@ -155,7 +156,8 @@ private slots:
         QCOMPARE(form->Label4.FontSize(), 36.0f);
         QCOMPARE(label->font().pointSizeF(), 36.0);
         QVERIFY(label->font().bold());
-        QCOMPARE(label->font().families().value(0), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(label->font().families().value(0), ShownFace());
+        QCOMPARE(QFontInfo(label->font()).family(), ShownFace());
         QCOMPARE(label->geometry(), PixelBox(3600, 2520, 7065, 4575));
 
         // On screen: red letters on the background, nothing left of the

@@ -4,7 +4,10 @@
 #include "window_fixture.h"
 
 #include <QFont>
+#include <QFontInfo>
+#include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QPalette>
 #include <QScreen>
 
@@ -242,7 +245,8 @@ private slots:
         QCOMPARE(record.Font.Italic, italic);
         QCOMPARE(double(text->FontSize()), points);
         const QFont font = widget->font();
-        QCOMPARE(font.families().value(0), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(font.families().value(0), ShownFace());
+        QCOMPARE(QFontInfo(font).family(), ShownFace());
         QCOMPARE(font.pointSizeF(), points);
         QCOMPARE(font.weight(), bold ? QFont::Bold : QFont::Normal);
         QCOMPARE(font.italic(), italic);
@@ -289,6 +293,21 @@ private slots:
         QCOMPARE(title.size(), 148);
         QCOMPARE(title, first + Blanks(86) + last);
         QCOMPARE(form_->Widget()->windowTitle(), title);
+    }
+
+    // The icon file's one image, as Qt's own ICO reader draws it, with its
+    // transparent pixels.
+    void windowIcon()
+    {
+        const QIcon icon = form_->Widget()->windowIcon();
+        QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+        QImageReader reader(QStringLiteral(":/pictures/window_icon.ico"), "ico");
+        const QImage file = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QVERIFY2(!file.isNull(), qPrintable(reader.errorString()));
+        const QImage shown = icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(shown, file);
+        QCOMPARE(qAlpha(shown.pixel(31, 31)), 0);
+        QCOMPARE(qAlpha(shown.pixel(7, 21)), 255);
     }
 
     void windowMaximizedAndWhite()

@@ -2,6 +2,8 @@
 // what each leaves alone.
 #include "window_fixture.h"
 
+#include "forms/widgets.h"
+
 using namespace fixture;
 
 namespace {
@@ -26,12 +28,45 @@ QString Variables(Form1& form)
     return text;
 }
 
+// The image controls whose pictures have been decoded, by name.
+QStringList DecodedPictures(Form1& form)
+{
+    QStringList names;
+    for (forms::Image* image : {&form.Image1, &form.Image2, &form.Image3, &form.Image4, &form.Image5, &form.Image6,
+                                &form.Image7, &form.Image8}) {
+        const auto* widget = static_cast<forms::detail::ImageWidget*>(image->Widget());
+        if (widget->picture().isDecoded())
+            names << QString::fromStdString(image->Name());
+    }
+    return names;
+}
+
 } // namespace
 
 class TestWindowQuestions : public QObject {
     Q_OBJECT
 
 private slots:
+    // A picture is decoded when it is first drawn, and only the triangle of
+    // question 9 ever is.
+    void onlyTheTriangleIsEverDecoded()
+    {
+        const OrderArray order{4, 2, 9, 1, 3, 5, 6, 7, 8, 10};
+        auto form = ReadyWindow(order);
+        form->Widget()->grab();
+        QCOMPARE(DecodedPictures(*form), QStringList());
+        for (int position = 1; position <= 10; ++position) {
+            QVERIFY(Press(*form, form->Command2));
+            form->Widget()->grab();
+            const QStringList expected = position < 3 ? QStringList() : QStringList{QStringLiteral("Image2")};
+            QCOMPARE(DecodedPictures(*form), expected);
+        }
+        QVERIFY(Press(*form, form->Command2));
+        QVERIFY(Press(*form, form->Command3));
+        form->Widget()->grab();
+        QCOMPARE(DecodedPictures(*form), QStringList{QStringLiteral("Image2")});
+    }
+
     void cleanup()
     {
         QVERIFY2(hooks_.reports.empty(), qPrintable(hooks_.Reported()));

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QObject>
@@ -223,6 +224,16 @@ inline QString ShownText(const forms::Control& control)
     if (auto* box = qobject_cast<QGroupBox*>(widget))
         return box->title();
     return QStringLiteral("<no text>");
+}
+
+// The face a shown control draws in: the stored "MS Sans Serif" where it is
+// installed, else the first installed of the faces that stand in for it.
+inline QString ShownFace()
+{
+    for (const char* face : {"MS Sans Serif", "Liberation Sans", "DejaVu Sans", "Arial"})
+        if (QFontDatabase::hasFamily(QString::fromLatin1(face)))
+            return QString::fromLatin1(face);
+    return QStringLiteral("<none installed>");
 }
 
 inline QString Caption(const forms::TextControl& control)
