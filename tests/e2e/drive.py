@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Takes the test as a pupil would: clicks through the X server (xdotool),
-reads what the window shows through the accessibility tree (AT-SPI), checks
-each screen, and sees the program end by itself.
+"""Takes the test as pupils would, twice: once by clicks through the X
+server (xdotool), once by the keyboard alone. Reads what the window shows
+through the accessibility tree (AT-SPI), checks each screen, and sees the
+program end by itself each time.
 
 Needs DISPLAY with a window manager, and a D-Bus session (run_e2e.sh)."""
 
@@ -74,6 +75,25 @@ PLAN = [
 ]
 EXPECTED_RIGHT = sum(1 for clicks in PLAN if clicks and clicks[-1] == "right")
 
+# How the keyboard pupil answers at each position: the answer ("right",
+# "wrong": a wrong one of Option1 to Option3, "option4"), the arrows that
+# reach it from Option3, where Tab enters the group ("short": Up or Down the
+# short way, "wrap": Down past Option4 and round, "sideways": Left or
+# Right), and the key that leaves the group for the Question button.
+KEY_PLAN = [
+    ("right", "short", "Tab"),
+    ("wrong", "short", "Tab"),
+    ("right", "wrap", "Tab"),
+    ("right", "sideways", "shift+Tab"),
+    ("option4", "short", "Tab"),
+    ("right", "short", "shift+Tab"),
+    ("wrong", "wrap", "Tab"),
+    ("right", "sideways", "Tab"),
+    ("right", "wrap", "shift+Tab"),
+    ("right", "short", "Tab"),
+]
+KEY_EXPECTED_RIGHT = sum(1 for answer, _, _ in KEY_PLAN if answer == "right")
+
 # Where each control stands, in twips from the client area's top-left corner
 # (options: from the frame's), and which kind of accessible it is. An
 # option's accessible covers only its circle and caption, centred in its box,
@@ -99,7 +119,8 @@ ROLE_KIND = {
     pyatspi.ROLE_LABEL: "label",
     pyatspi.ROLE_PANEL: "frame",
     pyatspi.ROLE_GROUPING: "frame",
-    pyatspi.ROLE_CHECK_BOX: "option",
+    # Options only as radio buttons: a check box would not tell a screen
+    # reader that the four are one group.
     pyatspi.ROLE_RADIO_BUTTON: "option",
     pyatspi.ROLE_FILLER: "plain",
 }
@@ -155,14 +176,18 @@ def wait_for(what, probe, timeout=20.0, interval=0.1):
 
 
 class Pupil:
-    def __init__(self, program, out):
+    """One run of the program; `name` tells its files and screenshots apart."""
+
+    def __init__(self, program, out, name):
         self.out = out
+        self.name = name
         self.shots = []
         env = dict(os.environ)
         env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         env["QT_QPA_PLATFORM"] = "xcb"
-        self.stdout = open(os.path.join(out, "trigtest.stdout"), "w")
-        self.stderr = open(os.path.join(out, "trigtest.stderr"), "w")
+        self.stdout = open(os.path.join(out, f"trigtest-{name}.stdout"), "w")
+        self.stderr_path = os.path.join(out, f"trigtest-{name}.stderr")
+        self.stderr = open(self.stderr_path, "w")
         self.started = time.monotonic()
         self.process = subprocess.Popen([program], env=env, stdout=self.stdout, stderr=self.stderr,
                                         stdin=subprocess.DEVNULL)
@@ -251,8 +276,30 @@ class Pupil:
         ox, oy, _, _ = self.geometry(self.window)
         run("xdotool", "mousemove", str(ox + cx), str(oy + cy), "click", "1")
 
+    def key(self, keys):
+        """Presses keys as a keyboard would: to the window with the input
+        focus, whatever the pointer does."""
+        run("xdotool", "key", "--clearmodifiers", keys)
+
+    def check_input_focus(self):
+        """The window manager gives a new window the focus, which a pupil
+        without a mouse cannot give it."""
+        def probe():
+            active = run("xprop", "-root", "-notype", "_NET_ACTIVE_WINDOW", check=False)
+            ids = [w for w in active.replace(",", " ").split() if w.startswith("0x")]
+            focus = run("xdotool", "getwindowfocus", check=False).strip()
+            return (ids and int(ids[0], 16) == int(self.window, 16) and focus.isdigit()
+                    and int(focus) == int(self.window, 16))
+        try:
+            wait_for("the program's window to get the input focus", probe, timeout=20)
+        except Failure:
+            raise Failure("the window manager did not give the program's window the input focus: "
+                          f"{run('xprop', '-root', '-notype', '_NET_ACTIVE_WINDOW', check=False).strip()}, "
+                          f"xdotool getwindowfocus {run('xdotool', 'getwindowfocus', check=False).strip()}")
+        log("the program's window has the input focus")
+
     def screenshot(self, label):
-        path = os.path.join(self.out, f"screen-{label}.png")
+        path = os.path.join(self.out, f"screen-{self.name}-{label}.png")
         run("import", "-window", "root", path)
         self.shots.append(path)
         log(f"screenshot {path}")
@@ -293,7 +340,7 @@ class Pupil:
                 if child.getState().contains(pyatspi.STATE_SHOWING):
                     e = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
                     rect = (e.x - origin.x, e.y - origin.y, e.width, e.height)
-                    kind = ROLE_KIND.get(child.getRole(), "other")
+                    kind = ROLE_KIND.get(child.getRole(), "other: " + child.getRoleName())
                     name = self.identify(kind, rect, frame_at)
                     if name in found:
                         raise Failure(f"two accessibles at the place of {name}")
@@ -329,10 +376,49 @@ class Pupil:
             raise Failure(f"{name} is not on screen")
         return controls[name][0].name
 
-    def checked(self):
+    def with_state(self, state, among=None):
         controls = self.showing()
-        return [n for n in OPTIONS if n in controls and
-                controls[n][0].getState().contains(pyatspi.STATE_CHECKED)]
+        return [n for n in (among or controls) if n in controls and controls[n][0].getState().contains(state)]
+
+    def checked(self):
+        return self.with_state(pyatspi.STATE_CHECKED, OPTIONS)
+
+    def expect_focus(self, name):
+        """Exactly `name` has the keyboard focus."""
+        try:
+            wait_for(f"the focus on {name}", lambda: self.with_state(pyatspi.STATE_FOCUSED) == [name],
+                     timeout=10)
+        except Failure:
+            raise Failure(f"the focus is on {self.with_state(pyatspi.STATE_FOCUSED) or 'nothing shown'}, "
+                          f"not on {name}")
+
+    def expect_chosen(self, name):
+        """`name` alone chosen, and holding the focus, as after an arrow."""
+        wait_for(f"{name} to be chosen", lambda: self.checked() == [name], timeout=10)
+        self.expect_focus(name)
+
+    def expect_radio_buttons(self):
+        """The options are a radio group to a screen reader, each a radio
+        button, not a check box that could be cleared on its own."""
+        self.app.clear_cache()
+        roles = []
+
+        def visit(acc):
+            for i in range(acc.childCount):
+                child = acc.getChildAtIndex(i)
+                if child is None:
+                    continue
+                if child.getRole() in (pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_CHECK_BOX):
+                    roles.append(child.getRoleName())
+                visit(child)
+        visit(self.root)
+        if roles != ["radio button"] * len(OPTIONS):
+            raise Failure(f"the options are {roles or 'nowhere'}, not {len(OPTIONS)} radio buttons")
+        # Only a radio button passes for an option (ROLE_KIND).
+        missing = [n for n in OPTIONS if n not in self.showing()]
+        if missing:
+            raise Failure(f"no radio button at the place of {missing}")
+        log("the options are radio buttons")
 
     def expect_screen(self, screen):
         def probe():
@@ -371,78 +457,73 @@ class Pupil:
 
     # --- the test -------------------------------------------------------------
 
-    def take_test(self):
+    def open_start_screen(self):
         self.find_window()
         self.find_tree()
         self.check_window()
-
         self.expect_screen("start")
         self.expect_text("Label2", TOPIC)
         self.expect_text("Label3", HEADING)
         self.screenshot("1-start")
 
-        self.click("Command1")
+    def check_ready_screen(self):
         self.expect_screen("ready")
         self.expect_text("Label1", "")
         self.expect_text("Label5", "")
         if self.checked():
             raise Failure(f"an option is chosen on the ready screen: {self.checked()}")
+        self.expect_radio_buttons()
         self.screenshot("2-ready")
 
-        right = 0
-        seen = []
-        for position, clicks in enumerate(PLAN, start=1):
-            self.click("Command2")
-            previous = seen[-1] if seen else ""
+    def next_question(self, position, seen, right):
+        """Waits for the question at `position` after a press of the Question
+        button; returns it and its right option."""
+        previous = seen[-1] if seen else ""
 
-            def new_question():
-                shown = self.text("Label1")
-                return shown if shown in RIGHT_ANSWER and shown != previous else None
-            question = wait_for(f"question {position}", new_question)
-            if question in seen:
-                raise Failure(f"question {question!r} came twice")
-            seen.append(question)
-            self.expect_screen("question9" if question == TRIANGLE_QUESTION else "question")
-            self.expect_text("Label5", count_caption(right))
-            if self.checked():
-                raise Failure(f"question {position} comes with {self.checked()} chosen")
-            captions = [self.text(n) for n in OPTIONS]
-            if RIGHT_ANSWER[question] not in captions[:3]:
-                raise Failure(f"question {question!r}: the right answer is not among {captions[:3]}")
-            right_option = OPTIONS[captions.index(RIGHT_ANSWER[question])]
-            if position == 1:
-                self.screenshot("3-question")
-            if question == TRIANGLE_QUESTION:
-                self.screenshot("3-question-triangle")
-            for choice in clicks:
-                if choice == "right":
-                    option = right_option
-                elif choice == "option4":
-                    option = "Option4"
-                else:
-                    option = next(n for n in OPTIONS[:3] if n != right_option)
-                self.click(option, where="circle")
-                wait_for(f"{option} to be chosen", lambda: self.checked() == [option], timeout=10)
-            if clicks and clicks[-1] == "right":
-                right += 1
-            log(f"question {position}: {question!r}, chose {clicks or 'nothing'}, right so far {right}")
+        def new_question():
+            shown = self.text("Label1")
+            return shown if shown in RIGHT_ANSWER and shown != previous else None
+        question = wait_for(f"question {position}", new_question)
+        if question in seen:
+            raise Failure(f"question {question!r} came twice")
+        seen.append(question)
+        self.expect_screen("question9" if question == TRIANGLE_QUESTION else "question")
+        self.expect_text("Label5", count_caption(right))
+        if self.checked():
+            raise Failure(f"question {position} comes with {self.checked()} chosen")
+        captions = [self.text(n) for n in OPTIONS]
+        if RIGHT_ANSWER[question] not in captions[:3]:
+            raise Failure(f"question {question!r}: the right answer is not among {captions[:3]}")
+        if position == 1:
+            self.screenshot("3-question")
+        if question == TRIANGLE_QUESTION:
+            self.screenshot("3-question-triangle")
+        return question, OPTIONS[captions.index(RIGHT_ANSWER[question])]
 
-        self.click("Command2")
+    @staticmethod
+    def option_for(choice, right_option):
+        if choice == "right":
+            return right_option
+        if choice == "option4":
+            return "Option4"
+        return next(n for n in OPTIONS[:3] if n != right_option)
+
+    def check_finish_screen(self, right, expected):
         self.expect_screen("finish")
         self.expect_text("Label1", FINISH)
         self.expect_text("Label5", count_caption(right))
-        if right != EXPECTED_RIGHT:
-            raise Failure(f"the plan gave {right} right answers, not {EXPECTED_RIGHT}")
+        if right != expected:
+            raise Failure(f"the plan gave {right} right answers, not {expected}")
         self.screenshot("4-finish")
 
-        self.click("Command3")
+    def check_grade_screen(self, right):
         self.expect_screen("grade")
         self.expect_text("Label4", grade_caption(right * 10))
         self.expect_text("Label5", count_caption(right))
         self.screenshot("5-grade")
         log(f"grade {right * 10} % shown")
 
-        self.click("Command4")
+    def expect_exit(self):
         try:
             status = self.process.wait(timeout=30)
         except subprocess.TimeoutExpired:
@@ -451,12 +532,123 @@ class Pupil:
             raise Failure(f"the program ended with status {status}, not 0")
         log("the program ended by itself with status 0")
 
+    def take_test(self):
+        """By the mouse."""
+        self.open_start_screen()
+        self.click("Command1")
+        self.check_ready_screen()
+
+        right = 0
+        seen = []
+        for position, clicks in enumerate(PLAN, start=1):
+            self.click("Command2")
+            question, right_option = self.next_question(position, seen, right)
+            for choice in clicks:
+                option = self.option_for(choice, right_option)
+                self.click(option, where="circle")
+                wait_for(f"{option} to be chosen", lambda: self.checked() == [option], timeout=10)
+            if clicks and clicks[-1] == "right":
+                right += 1
+            log(f"question {position}: {question!r}, chose {clicks or 'nothing'}, right so far {right}")
+
+        self.click("Command2")
+        self.check_finish_screen(right, EXPECTED_RIGHT)
+        self.click("Command3")
+        self.check_grade_screen(right)
+        self.click("Command4")
+        self.expect_exit()
+
+    def take_test_by_keyboard(self):
+        """By Tab, Shift+Tab, the arrows, Space and Enter; the mouse is never
+        used, so the focus must be where the pupil needs it on every screen."""
+        self.open_start_screen()
+        self.check_input_focus()
+        self.expect_focus("Command1")
+        self.key("space")
+        self.check_ready_screen()
+        self.expect_focus("Command2")
+        self.key("space")
+
+        right = 0
+        seen = []
+        for position, (choice, route, leave) in enumerate(KEY_PLAN, start=1):
+            question, right_option = self.next_question(position, seen, right)
+            self.expect_focus("Command2")
+            # Tab enters the group at Option3, next after the Question button
+            # in tab order; entering chooses nothing.
+            self.key("Tab")
+            self.expect_focus("Option3")
+            if self.checked():
+                raise Failure(f"entering the options chose {self.checked()}")
+            target = OPTIONS.index(self.option_for(choice, right_option))
+            at = OPTIONS.index("Option3")
+            pressed = []
+            if target == at:
+                pressed.append("space")
+                self.key("space")
+                self.expect_chosen(OPTIONS[at])
+            while at != target:
+                step = 1 if route == "wrap" or target > at else -1
+                name = {("short", 1): "Down", ("short", -1): "Up", ("wrap", 1): "Down",
+                        ("sideways", 1): "Right", ("sideways", -1): "Left"}[(route, step)]
+                pressed.append(name)
+                self.key(name)
+                at = (at + step) % len(OPTIONS)
+                self.expect_chosen(OPTIONS[at])
+            if choice == "right":
+                right += 1
+            # Only the chosen option is a tab stop of the group, so either way
+            # out of it reaches the Question button.
+            self.key(leave)
+            self.expect_focus("Command2")
+            if self.checked() != [OPTIONS[target]]:
+                raise Failure(f"leaving the options left {self.checked()} chosen, not {OPTIONS[target]}")
+            self.key("Return")
+            log(f"question {position}: {question!r}, chose {OPTIONS[target]} ({choice}) by "
+                f"{' '.join(pressed)}, left by {leave}, right so far {right}")
+
+        self.check_finish_screen(right, KEY_EXPECTED_RIGHT)
+        self.expect_focus("Command3")
+        self.key("Return")
+        self.check_grade_screen(right)
+        self.expect_focus("Command4")
+        self.key("Return")
+        self.expect_exit()
+
     def close(self):
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
         self.stdout.close()
         self.stderr.close()
+
+
+def take(program, out, name, how):
+    """One run of the program by `how`; True if it passed."""
+    pupil = Pupil(program, out, name)
+    log(f"{name}: started")
+    try:
+        how(pupil)
+        ok = True
+    except Failure as failure:
+        ok = False
+        log(f"{name}: FAILED: {failure}")
+        try:
+            pupil.screenshot("failure")
+            tree_name = f"failure-tree-{name}.txt"
+            with open(os.path.join(out, tree_name), "w") as tree:
+                tree.write(pupil.dump())
+            log(f"accessibility tree written to {tree_name}")
+        except Exception as error:  # the evidence is a bonus; the failure stands
+            log(f"could not record the failure: {error}")
+    finally:
+        pupil.close()
+        with open(pupil.stderr_path) as err:
+            text = err.read().strip()
+        if text:
+            log(f"{name}: program's standard error:\n" + text)
+    log(f"{name}: " + ("passed" if ok else "FAILED"))
+    return ok
 
 
 def main():
@@ -467,29 +659,13 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     # Nothing of an earlier run may pass for this one's.
     for old in os.listdir(args.out):
-        if old.endswith(".png") or old == "failure-tree.txt":
+        if old.endswith(".png") or old.startswith("failure-tree"):
             os.remove(os.path.join(args.out, old))
 
-    pupil = Pupil(args.program, args.out)
-    try:
-        pupil.take_test()
-        ok = True
-    except Failure as failure:
-        ok = False
-        log(f"FAILED: {failure}")
-        try:
-            pupil.screenshot("failure")
-            with open(os.path.join(args.out, "failure-tree.txt"), "w") as tree:
-                tree.write(pupil.dump())
-            log("accessibility tree written to failure-tree.txt")
-        except Exception as error:  # the evidence is a bonus; the failure stands
-            log(f"could not record the failure: {error}")
-    finally:
-        pupil.close()
-        with open(os.path.join(args.out, "trigtest.stderr")) as err:
-            text = err.read().strip()
-        if text:
-            log("program's standard error:\n" + text)
+    # Both runs, even when the first fails: each says something of its own.
+    results = [take(args.program, args.out, "mouse", Pupil.take_test),
+               take(args.program, args.out, "keyboard", Pupil.take_test_by_keyboard)]
+    ok = all(results)
     log("PASSED" if ok else "FAILED")
     return 0 if ok else 1
 
