@@ -429,6 +429,17 @@ void Form::Build(const Layout& layout)
     }
     ArrangeStacking();
     ArrangeTabOrder();
+    // A screen reader can focus a control whose container is hidden, where
+    // it would take keys; the focus stays where it was.
+    QObject::connect(qApp, &QApplication::focusChanged, widget_.get(), [this](QWidget* old, QWidget* now) {
+        QWidget* window = widget_.get();
+        if (!now || now == window || now->window() != window || now->isVisibleTo(window))
+            return;
+        if (old && old->window() == window && old->isVisibleTo(window))
+            old->setFocus(Qt::OtherFocusReason);
+        else
+            window->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 QWidget* Form::ContainerWidget(const std::string& name) const

@@ -1009,6 +1009,18 @@ void TestFormsControls::optionArrowsMoveTheChoice()
     form->Find("A1")->SetVisible(False);
     Key(*form, Qt::Key_Down);
     QCOMPARE(Chosen(*form), QStringLiteral("A2"));
+    // A screen reader cannot put the focus into a hidden frame, where the
+    // arrows would choose what nobody sees.
+    QWidget* focused = QApplication::focusWidget();
+    form->Find("FrameB")->SetVisible(False);
+    QAccessibleInterface* hidden = Accessible(*form, "B1");
+    hidden->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    QCOMPARE(QApplication::focusWidget(), focused);
+    Key(*form, Qt::Key_Down);
+    QCOMPARE(Chosen(*form), QStringLiteral("A3"));
+    form->Find("FrameB")->SetVisible(True);
+    Key(*form, Qt::Key_Up);
+    QCOMPARE(Chosen(*form), QStringLiteral("A2"));
     // The group is one tab stop: Tab leaves it for the next frame's options.
     Key(*form, Qt::Key_Tab);
     QVERIFY2(QApplication::focusWidget()->objectName().startsWith(QLatin1Char('B')),

@@ -171,10 +171,7 @@ public:
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(c->Widget());
             if (accessible && accessible->actionInterface())
                 for (const QString& action : accessible->actionInterface()->actionNames())
-                    // SetFocus is left out: it can put the focus on an option
-                    // of the hidden frame.
-                    if (action != QAccessibleActionInterface::setFocusAction())
-                        readerActions_.push_back({c, action});
+                    readerActions_.push_back({c, action});
         }
     }
 
