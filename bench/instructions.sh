@@ -12,17 +12,22 @@ if [ $# -gt 2 ]; then shift 2; else set --; fi
 marks="$build/bench/libcallgrind_marks.so"
 programs="$build/bench/minimal_window $build/main/trigtest $*"
 for f in $programs "$marks"; do
-  [ -e "$f" ] || { echo "instructions.sh: $f is missing; build the tree first (scripts/setup)"; exit 1; }
+  [ -e "$f" ] || { echo "instructions.sh: $f is missing; build the tree first (scripts/setup test)"; exit 1; }
 done
-command -v valgrind >/dev/null || { echo "instructions.sh: valgrind is missing (scripts/setup)"; exit 1; }
+command -v valgrind >/dev/null || { echo "instructions.sh: valgrind is missing (scripts/setup test)"; exit 1; }
 
-. "$(dirname "$0")/x_session.sh"
+. "$(dirname "$0")/../scripts/x_session.sh"
+logs=$(mktemp -d "${TMPDIR:-/tmp}/trigtest-bench.XXXXXX")
+trap 'x_session_stop; rm -rf "$logs"' EXIT
+trap 'exit 1' INT TERM
+x_session_start "$logs" || exit 1
+work=$x_session_work
 
 # Prints "<to map> <to first frame>" for one run of a program.
 count() {
   out="$work/callgrind.out"
   rm -f "$out" "$out".*
-  clean_env LD_PRELOAD="$marks" valgrind --tool=callgrind --callgrind-out-file="$out" "$1" >"$work/log" 2>&1 || true
+  x_session_env LD_PRELOAD="$marks" valgrind --tool=callgrind --callgrind-out-file="$out" "$1" >"$work/log" 2>&1 || true
   for part in 1 2; do
     grep -q '^summary:' "$out.$part" 2>/dev/null || {
       echo "instructions.sh: no count at mark $part for $1:" >&2; tail -n 5 "$work/log" >&2; exit 1

@@ -11,5 +11,9 @@ for f in "$build/bench/startup_probe" "$build/bench/minimal_window" "$build/main
   [ -x "$f" ] || { echo "startup.sh: $f is missing; build the tree first (scripts/setup test)"; exit 1; }
 done
 
-. "$(dirname "$0")/x_session.sh"
-clean_env "$build/bench/startup_probe" --runs "$runs" "$build/bench/minimal_window" "$build/main/trigtest" "$@"
+. "$(dirname "$0")/../scripts/x_session.sh"
+logs=$(mktemp -d "${TMPDIR:-/tmp}/trigtest-bench.XXXXXX")
+trap 'x_session_stop; rm -rf "$logs"' EXIT
+trap 'exit 1' INT TERM
+x_session_start "$logs" || exit 1
+x_session_env "$build/bench/startup_probe" --runs "$runs" "$build/bench/minimal_window" "$build/main/trigtest" "$@"

@@ -14,14 +14,13 @@ command -v Xvfb >/dev/null 2>&1 || { echo "no_display: Xvfb is missing (scripts/
 n=990
 while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
 
-. "$here/xvfb.sh"
+. "$here/../../scripts/x_session.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/trigtest-nodisplay.XXXXXX")
-trap 'stop_xvfb; rm -rf "$work"' EXIT
+trap 'x_session_stop; rm -rf "$work"' EXIT
 trap 'exit 1' INT TERM
 # A display that works, so that only the platform can be to blame.
-start_xvfb "$work" "$work/xvfb.log" -screen 0 640x480x24 -nolisten tcp ||
-  { echo "no_display: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-live=$xvfb_display
+x_session_start "$work" || { echo "no_display: no X session"; exit 1; }
+live=$DISPLAY
 # No Wayland compositor's socket is ever in here.
 mkdir -m 700 "$work/runtime"
 failures=0
