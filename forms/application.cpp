@@ -52,37 +52,6 @@ std::string ErrorMessage(const RuntimeError& error)
     return message;
 }
 
-void Form::Dispatch(const Procedure& procedure)
-{
-    if (ended_)
-        return;
-    // Nothing may cross Qt's event loop: every way out of a procedure ends here.
-    const QPointer<QWidget> focus = widget_->focusWidget();
-    try {
-        procedure();
-        MoveFocusOffHiddenControl(focus);
-    } catch (const ProgramEnd&) {
-        Finish(0);
-    } catch (const RuntimeError& error) {
-        if (Hooks().Report)
-            Hooks().Report(error);
-        Finish(1);
-    } catch (const std::exception& error) {
-        if (Hooks().Report)
-            Hooks().Report(RuntimeError(ErrorKind::PropertyCallFailed, error.what()));
-        Finish(1);
-    }
-}
-
-void Form::Finish(int status)
-{
-    ended_ = true;
-    exitStatus_ = status;
-    widget_->hide();
-    if (Hooks().Terminate)
-        Hooks().Terminate(status);
-}
-
 int RunForm(const FormFactory& makeForm)
 {
     std::unique_ptr<Form> form;

@@ -1,7 +1,9 @@
 // The stored layout of the test window.
 #pragma once
 
-#include "forms/form.h"
+#include "forms/layout.h"
+
+#include <string>
 
 namespace test_window {
 

@@ -9,6 +9,7 @@
 #include "forms_fixture.h"
 
 #include "forms/application.h"
+#include "forms/conversions.h"
 #include "forms/form.h"
 #include "forms/widgets.h"
 
@@ -511,7 +512,7 @@ void TestFormsControls::twipsToPixels()
     auto form = Build({Make("Control", cls, left, top, width, height)});
     QCOMPARE(form->LogicalDpi(), 96.0);
     QVERIFY(ShowForm(*form));
-    forms::Control& control = *form->Find("Control");
+    auto& control = form->Get<forms::BoxControl>("Control");
     QCOMPARE(control.Widget()->geometry(), pixels);
     QCOMPARE(control.Left(), Single(left));
     QCOMPARE(control.Top(), Single(top));
@@ -572,7 +573,7 @@ void TestFormsControls::widthWriteResizesWidget()
     ControlRecord record = Make("Control", cls, 300, 3600, 1500, 600);
     auto form = Build({frame, inside, record});
     QVERIFY(ShowForm(*form));
-    forms::Control& control = *form->Find("Control");
+    auto& control = form->Get<forms::BoxControl>("Control");
     const QRect before = control.Widget()->geometry();
 
     control.SetWidth(8655.0f);
@@ -603,12 +604,14 @@ void TestFormsControls::invalidWidthRaises_data()
     QTest::newRow("beyond any screen") << 1e30f;
 }
 
+template <typename T>
+concept HasWidth = requires(T& control) { control.SetWidth(1000.0f); };
+
 void TestFormsControls::invalidWidthRaises()
 {
     QFETCH(float, width);
-    auto form = Build({Make("Label1", ControlClass::Label, 150, 150, 1500, 600),
-                       MakeLine("Line1", 150, 1500, 1500, 1500, Red)});
-    forms::Control& label = *form->Find("Label1");
+    auto form = Build({Make("Label1", ControlClass::Label, 150, 150, 1500, 600)});
+    auto& label = form->Get<forms::Label>("Label1");
     const QRect before = label.Widget()->geometry();
     std::optional<ErrorKind> raised;
     try {
@@ -621,13 +624,7 @@ void TestFormsControls::invalidWidthRaises()
     QCOMPARE(label.Widget()->geometry(), before);
 
     // A line has no Width at all.
-    raised.reset();
-    try {
-        form->Find("Line1")->SetWidth(1000.0f);
-    } catch (const forms::RuntimeError& error) {
-        raised = error.kind();
-    }
-    QCOMPARE(raised, std::optional(ErrorKind::PropertyCallFailed));
+    static_assert(HasWidth<forms::Label> && !HasWidth<forms::Line>);
 }
 
 void TestFormsControls::fontSizeRoundTrip()

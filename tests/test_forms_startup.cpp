@@ -161,7 +161,7 @@ private slots:
         // The size of an unstretched picture comes from its header alone.
         QCOMPARE(PictureOf(*form, "Triangle").size(), QSize(218, 153));
         QCOMPARE(form->Find("Unstretched")->Widget()->size(), QSize(112, 303));
-        QCOMPARE(form->Find("Unstretched")->Width(), forms::Single(112 * 15));
+        QCOMPARE(form->Get<forms::Image>("Unstretched").Width(), forms::Single(112 * 15));
 
         QVERIFY(ShowForm(*form));
         const QImage shown = Grab(form->Widget());

@@ -191,7 +191,7 @@ private slots:
         QFETCH(bool, italic);
         QFETCH(int, style);
 
-        forms::Control* control = form_->Find(name.toStdString());
+        auto* control = dynamic_cast<forms::BoxControl*>(form_->Find(name.toStdString()));
         QVERIFY(control);
         QWidget* widget = control->Widget();
         QVERIFY(widget);
@@ -353,13 +353,14 @@ private slots:
                 right = std::max(record.X1, record.X2);
                 bottom = std::max(record.Y1, record.Y2);
             } else {
-                double left = control->Left(), top = control->Top();
+                const auto& box = dynamic_cast<const forms::BoxControl&>(*control);
+                double left = box.Left(), top = box.Top();
                 if (!record.Container.empty()) {
-                    left += form_->Find(record.Container)->Left();
-                    top += form_->Find(record.Container)->Top();
+                    left += form_->Get<forms::Frame>(record.Container).Left();
+                    top += form_->Get<forms::Frame>(record.Container).Top();
                 }
-                right = left + control->Width();
-                bottom = top + control->Height();
+                right = left + box.Width();
+                bottom = top + box.Height();
             }
             QVERIFY2(right <= 13935 && bottom <= 8430, record.Name.c_str());
             QVERIFY2(Px(right) <= 929 && Px(bottom) <= 562, record.Name.c_str());
