@@ -179,6 +179,7 @@ private slots:
     void answerKeyIsMathematicallyRight_data();
     void answerKeyIsMathematicallyRight();
     void answerKeyFollowsBank();
+    void angleSumIsOfTheRightTriangle();
 };
 
 void TestQuestionBank::textShape_data()
@@ -525,6 +526,17 @@ void TestQuestionBank::answerKeyFollowsBank()
         // One constant serves the bank and the key, so even the storage is shared.
         QCOMPARE(row.QuestionText.data(), q.QuestionText.data());
         QCOMPARE(row.RightOption, q.RightOption);
+    }
+}
+
+// A rectangle has no acute angles: the question that the answer 90 degrees
+// is right for speaks of the right triangle, as every other question does.
+void TestQuestionBank::angleSumIsOfTheRightTriangle()
+{
+    QCOMPARE(toQString(QuestionText10), QStringLiteral("Сумма острых углов прямоугольного треугольника равна..."));
+    for (const Question& q : QuestionBank) {
+        const QStringList words = toQString(q.QuestionText).split(u' ', Qt::SkipEmptyParts);
+        QVERIFY2(!words.contains(QStringLiteral("прямоугольника")), qPrintable(toQString(q.QuestionText)));
     }
 }
 
