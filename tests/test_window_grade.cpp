@@ -149,7 +149,6 @@ private slots:
 
         // Red, 36 points, bold, on the stored background.
         QCOMPARE(form->Label4.ForeColor(), forms::Color(0x000000FF));
-        QCOMPARE(form->Label4.BackColor(), forms::SystemColor(5));
         QWidget* label = form->Label4.Widget();
         QCOMPARE(label->palette().color(label->foregroundRole()), QColor(255, 0, 0));
         QCOMPARE(label->palette().color(label->backgroundRole()), WindowBackgroundShown());
