@@ -19,27 +19,7 @@ using namespace fixture;
 using forms::Color;
 using forms::ControlClass;
 
-Q_DECLARE_METATYPE(forms::ControlClass)
-
 namespace {
-
-// The colour a stored value shows as: its bytes, or for a system colour the
-// desktop's colour of that role.
-QColor Shown(Color color)
-{
-    if (color & 0x80000000u) {
-        const QPalette palette = QApplication::palette();
-        switch (color & 0xFFFFu) {
-        case 5: return palette.color(QPalette::Active, QPalette::Base);            // window background
-        case 9: return palette.color(QPalette::Active, QPalette::HighlightedText); // title-bar text
-        case 13: return palette.color(QPalette::Active, QPalette::Highlight);
-        case 18: return palette.color(QPalette::Active, QPalette::ButtonText);
-        default: return QColor();
-        }
-    }
-    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                  static_cast<int>((color >> 16) & 0xFF));
-}
 
 constexpr Color None = 0xFFFFFFFFu; // no colour: an image or a line
 constexpr Color ButtonText = forms::SystemColor(18);
@@ -215,8 +195,8 @@ private slots:
         QVERIFY(!caption.contains(QLatin1Char('&')));
 
         // Colours as the widget paints them.
-        QCOMPARE(widget->palette().color(widget->backgroundRole()), Shown(back));
-        QCOMPARE(widget->palette().color(widget->foregroundRole()), Shown(fore));
+        QCOMPARE(widget->palette().color(widget->backgroundRole()), ColorOf(back));
+        QCOMPARE(widget->palette().color(widget->foregroundRole()), ColorOf(fore));
         QVERIFY(widget->autoFillBackground() || cls == ControlClass::CommandButton);
 
         // The font as drawn: the stored face or the one standing in for it.
@@ -296,7 +276,7 @@ private slots:
         QCOMPARE(available.size(), QSize(1920, 1080));
         QCOMPARE(window->frameGeometry(), available);
         QCOMPARE(window->palette().color(QPalette::Window), QColor(Qt::white));
-        QCOMPARE(window->palette().color(QPalette::WindowText), Shown(forms::SystemColor(13)));
+        QCOMPARE(window->palette().color(QPalette::WindowText), ColorOf(forms::SystemColor(13)));
 
         // Beyond the design the client area is plain white.
         const QImage shot = window->grab().toImage();
@@ -363,7 +343,7 @@ private slots:
         // Drawn solid and one pixel wide, over Label4's background and text.
         const QImage shot = form_->Widget()->grab().toImage();
         const int y = Px(first.y());
-        const QColor ink = Shown(color);
+        const QColor ink = ColorOf(color);
         for (int x = Px(first.x()) + 1; x < Px(second.x()); ++x)
             QVERIFY2(shot.pixelColor(x, y) == ink, qPrintable(QStringLiteral("x %1").arg(x)));
         QVERIFY(shot.pixelColor(Px(first.x()) - 5, y) != ink);
@@ -432,9 +412,7 @@ private slots:
     {
         QFETCH(QPoint, twips);
         QFETCH(QString, front);
-        QWidget* hit = form_->Widget()->childAt(Px(twips.x()), Px(twips.y()));
-        QVERIFY(hit);
-        QCOMPARE(hit->objectName(), front);
+        QCOMPARE(FrontAt(*form_, twips), front);
     }
 
 private:
