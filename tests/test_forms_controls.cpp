@@ -6,7 +6,7 @@
 // gets a click is the one the platform finds in front at that point.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "forms_fixture.h"
+#include "test_support.h"
 
 #include "forms/application.h"
 #include "forms/conversions.h"
@@ -38,37 +38,12 @@ using forms::False;
 using forms::Integer;
 using forms::Single;
 using forms::True;
-using namespace forms_fixture;
-
-Q_DECLARE_METATYPE(forms::ControlClass)
+using namespace support;
 
 namespace {
 
 constexpr Color White = 0x00FFFFFF;
 constexpr Color Red = 0x000000FF;
-
-// The colour a run-time value 0x00BBGGRR stands for.
-QColor Bgr(Color value)
-{
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
-
-ControlRecord MakeLine(std::string name, int x1, int y1, int x2, int y2, Color color)
-{
-    ControlRecord record = Make(std::move(name), ControlClass::Line, 0, 0, 0, 0);
-    record.X1 = x1;
-    record.Y1 = y1;
-    record.X2 = x2;
-    record.Y2 = y2;
-    record.BorderColor = color;
-    return record;
-}
-
-bool ActivateForm(forms::Form& form)
-{
-    form.Widget()->activateWindow();
-    return QTest::qWaitForWindowActive(form.Widget());
-}
 
 QColor PixelAt(const QImage& image, QPoint point)
 {
@@ -122,13 +97,6 @@ QString WriteQuadrantPicture(const QTemporaryDir& dir)
     picture.save(path, "BMP");
     return path;
 }
-
-// What the test hooks saw.
-struct Seen {
-    std::vector<ErrorKind> reports;
-    std::vector<std::string> messages;
-    std::vector<int> terminations;
-};
 
 } // namespace
 
@@ -213,36 +181,24 @@ private slots:
     void errorInLoadEndsBeforeShow();
 
 private:
-    std::shared_ptr<Seen> seen_;
+    std::optional<HookRecorder> hooks_; // one for each test
 };
 
 void TestFormsControls::init()
 {
-    seen_ = std::make_shared<Seen>();
-    auto seen = seen_;
-    forms::Hooks().Report = [seen](const forms::RuntimeError& error) {
-        seen->reports.push_back(error.kind());
-        seen->messages.push_back(forms::ErrorMessage(error));
-    };
-    forms::Hooks().Terminate = [seen](int status) { seen->terminations.push_back(status); };
+    hooks_.emplace();
 }
 
 void TestFormsControls::cleanup()
 {
-    forms::ResetHooks();
+    hooks_.reset();
 }
 
 // --- truth values -----------------------------------------------------------
 
 void TestFormsControls::truthValuesOfVisible_data()
 {
-    QTest::addColumn<ControlClass>("cls");
-    QTest::newRow("Label") << ControlClass::Label;
-    QTest::newRow("CommandButton") << ControlClass::CommandButton;
-    QTest::newRow("OptionButton") << ControlClass::OptionButton;
-    QTest::newRow("Frame") << ControlClass::Frame;
-    QTest::newRow("Image") << ControlClass::Image;
-    QTest::newRow("Line") << ControlClass::Line;
+    AddClassRows(AllClasses);
 }
 
 void TestFormsControls::truthValuesOfVisible()
@@ -355,12 +311,6 @@ void TestFormsControls::captionRoundTrip_data()
 {
     QTest::addColumn<ControlClass>("cls");
     QTest::addColumn<QString>("caption");
-    const std::pair<const char*, ControlClass> classes[] = {
-        {"Label", ControlClass::Label},
-        {"CommandButton", ControlClass::CommandButton},
-        {"OptionButton", ControlClass::OptionButton},
-        {"Frame", ControlClass::Frame},
-    };
     const std::pair<const char*, QString> captions[] = {
         {"empty", QString()},
         {"two blanks", QStringLiteral("  ")},
@@ -376,9 +326,9 @@ void TestFormsControls::captionRoundTrip_data()
         {"percent", QStringLiteral("        90 %  ")},
         {"line break", QStringLiteral("a\nb")},
     };
-    for (const auto& [className, cls] : classes)
+    for (const ClassRow& row : CaptionedClasses)
         for (const auto& [captionName, caption] : captions)
-            QTest::addRow("%s, %s", className, captionName) << cls << caption;
+            QTest::addRow("%s, %s", row.name, captionName) << row.cls << caption;
 }
 
 void TestFormsControls::captionRoundTrip()
@@ -413,17 +363,11 @@ void TestFormsControls::captionShownAsPlainText_data()
     QTest::addColumn<QString>("plain");
     QTest::addColumn<QString>("tricky");
     QTest::addColumn<int>("extraColumns");
-    const std::pair<const char*, ControlClass> classes[] = {
-        {"Label", ControlClass::Label},
-        {"CommandButton", ControlClass::CommandButton},
-        {"OptionButton", ControlClass::OptionButton},
-        {"Frame", ControlClass::Frame},
-    };
-    for (const auto& [name, cls] : classes) {
+    for (const ClassRow& row : CaptionedClasses) {
         // Markup shows as its characters, so it takes far more room.
-        QTest::addRow("%s, markup", name) << cls << "x" << "<b>x</b>" << 30;
+        QTest::addRow("%s, markup", row.name) << row.cls << "x" << "<b>x</b>" << 30;
         // "&" shows as itself, not as an access-key mark.
-        QTest::addRow("%s, ampersand", name) << cls << "ab" << "a&b" << 5;
+        QTest::addRow("%s, ampersand", row.name) << row.cls << "ab" << "a&b" << 5;
     }
 }
 
@@ -547,8 +491,8 @@ void TestFormsControls::adjacentEdgesStayAdjacent()
     const QRect a = form->Find("Left")->Widget()->geometry();
     const QRect b = form->Find("Right")->Widget()->geometry();
     QCOMPARE(a.x() + a.width(), b.x());
-    QCOMPARE(a.x(), int(std::lround(left / 15.0)));
-    QCOMPARE(b.x() + b.width(), int(std::lround((left + firstWidth + secondWidth) / 15.0)));
+    QCOMPARE(a.x(), Px(left));
+    QCOMPARE(b.x() + b.width(), Px(left + firstWidth + secondWidth));
     const QRect upper = form->Find("Upper")->Widget()->geometry();
     const QRect lower = form->Find("Lower")->Widget()->geometry();
     QCOMPARE(upper.y() + upper.height(), lower.y());
@@ -556,12 +500,7 @@ void TestFormsControls::adjacentEdgesStayAdjacent()
 
 void TestFormsControls::widthWriteResizesWidget_data()
 {
-    QTest::addColumn<ControlClass>("cls");
-    QTest::newRow("Label") << ControlClass::Label;
-    QTest::newRow("CommandButton") << ControlClass::CommandButton;
-    QTest::newRow("OptionButton") << ControlClass::OptionButton;
-    QTest::newRow("Frame") << ControlClass::Frame;
-    QTest::newRow("Image") << ControlClass::Image;
+    AddClassRows(ClassesWithWidth);
 }
 
 void TestFormsControls::widthWriteResizesWidget()
@@ -582,7 +521,7 @@ void TestFormsControls::widthWriteResizesWidget()
     QCOMPARE(after.x(), before.x());
     QCOMPARE(after.y(), before.y());
     QCOMPARE(after.height(), before.height());
-    QCOMPARE(after.x() + after.width(), int(std::lround((300 + 8655) / 15.0)));
+    QCOMPARE(after.x() + after.width(), Px(300 + 8655));
 
     control.SetWidth(0.0f);
     QCOMPARE(control.Widget()->width(), 0);
@@ -591,7 +530,7 @@ void TestFormsControls::widthWriteResizesWidget()
     auto& f = form->Get<forms::Frame>("Frame1");
     const QRect option = form->Find("Inside")->Widget()->geometry();
     f.SetWidth(7500.0f);
-    QCOMPARE(f.Widget()->width(), int(std::lround((150 + 7500) / 15.0)) - 10);
+    QCOMPARE(f.Widget()->width(), Px(150 + 7500) - 10);
     QCOMPARE(form->Find("Inside")->Widget()->geometry(), option);
 }
 
@@ -613,13 +552,7 @@ void TestFormsControls::invalidWidthRaises()
     auto form = Build({Make("Label1", ControlClass::Label, 150, 150, 1500, 600)});
     auto& label = form->Get<forms::Label>("Label1");
     const QRect before = label.Widget()->geometry();
-    std::optional<ErrorKind> raised;
-    try {
-        label.SetWidth(width);
-    } catch (const forms::RuntimeError& error) {
-        raised = error.kind();
-    }
-    QCOMPARE(raised, std::optional(ErrorKind::PropertyCallFailed));
+    QCOMPARE(RaisedBy([&] { label.SetWidth(width); }), std::optional(ErrorKind::PropertyCallFailed));
     QCOMPARE(label.Width(), 1500.0f);
     QCOMPARE(label.Widget()->geometry(), before);
 
@@ -661,13 +594,7 @@ void TestFormsControls::invalidFontSizeRaises()
     record.Font.Size = 12.0f;
     auto form = Build({record});
     auto& label = form->Get<forms::Label>("Label1");
-    std::optional<ErrorKind> raised;
-    try {
-        label.SetFontSize(points);
-    } catch (const forms::RuntimeError& error) {
-        raised = error.kind();
-    }
-    QCOMPARE(raised, std::optional(ErrorKind::PropertyCallFailed));
+    QCOMPARE(RaisedBy([&] { label.SetFontSize(points); }), std::optional(ErrorKind::PropertyCallFailed));
     QCOMPARE(label.FontSize(), 12.0f);
 }
 
@@ -689,7 +616,7 @@ void TestFormsControls::coloursAreBlueGreenRed()
 {
     QFETCH(uint, value);
     QFETCH(QColor, shown);
-    QCOMPARE(Bgr(value), shown); // the test's own reading agrees
+    QCOMPARE(ColorOf(value), shown); // the test's own reading agrees
     ControlRecord label = Make("Label1", ControlClass::Label, 150, 150, 1500, 600);
     label.BackColor = value;
     ControlRecord button = Make("Command1", ControlClass::CommandButton, 150, 1500, 1500, 600);
@@ -720,13 +647,7 @@ void TestFormsControls::foreColorWrite()
     QVERIFY(RedColumns(Grab(label.Widget())) > 20);
 
     // A value that is no colour fails and changes nothing.
-    std::optional<ErrorKind> raised;
-    try {
-        label.SetForeColor(0x01000000);
-    } catch (const forms::RuntimeError& error) {
-        raised = error.kind();
-    }
-    QCOMPARE(raised, std::optional(ErrorKind::PropertyCallFailed));
+    QCOMPARE(RaisedBy([&] { label.SetForeColor(0x01000000); }), std::optional(ErrorKind::PropertyCallFailed));
     QCOMPARE(label.ForeColor(), Color{0x000000FF});
 }
 
@@ -931,21 +852,10 @@ QAccessibleInterface* Accessible(const forms::Form& form, const char* name)
     return QAccessible::queryAccessibleInterface(form.Find(name)->Widget());
 }
 
-// What a screen reader does to an option: its one action, by name.
+// A screen reader's action on the control of that name.
 void ActOn(const forms::Form& form, const char* name)
 {
-    QAccessibleActionInterface* actions = Accessible(form, name)->actionInterface();
-    QVERIFY(actions);
-    const QStringList names = actions->actionNames();
-    QVERIFY2(!names.isEmpty(), name);
-    actions->doAction(names.front());
-}
-
-// Presses a key through the window, as a user's keyboard would: it reaches
-// whatever holds the focus.
-void Key(forms::Form& form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(form.Widget()->windowHandle(), key, modifiers);
+    support::ActOn(*form.Find(name));
 }
 
 } // namespace
@@ -1096,7 +1006,7 @@ void TestFormsControls::frameClipsItsOptions()
     QWidget* o = form->Find("Option1")->Widget();
 
     QCOMPARE(o->parentWidget(), f);
-    QCOMPARE(o->width(), int(std::lround((240 + 8265) / 15.0)) - 16); // not squeezed
+    QCOMPARE(o->width(), Px(240 + 8265) - 16); // not squeezed
     QVERIFY(o->geometry().right() > f->width());
 
     const QImage image = Grab(form->Widget());
@@ -1276,15 +1186,9 @@ void TestFormsControls::clickBindsOnlyToAButton()
 {
     auto form = Build({Make("Label1", ControlClass::Label, 150, 150, 1500, 600),
                        Make("Command1", ControlClass::CommandButton, 150, 1500, 1500, 600)});
-    for (const char* name : {"Label1", "Nothing"}) {
-        std::optional<ErrorKind> raised;
-        try {
-            form->Get<forms::CommandButton>(name).OnClick([] {});
-        } catch (const forms::RuntimeError& error) {
-            raised = error.kind();
-        }
-        QCOMPARE(raised, std::optional(ErrorKind::PropertyCallFailed));
-    }
+    for (const char* name : {"Label1", "Nothing"})
+        QCOMPARE(RaisedBy([&] { form->Get<forms::CommandButton>(name).OnClick([] {}); }),
+                 std::optional(ErrorKind::PropertyCallFailed));
     form->Get<forms::CommandButton>("Command1").OnClick([] {});
 }
 
@@ -1556,14 +1460,11 @@ void TestFormsControls::loadRaisedOnceBeforeShown()
 
 void TestFormsControls::runFormRunsUntilEnd()
 {
-    forms::ResetHooks(); // the run time's own end of the event loop
-    auto seen = seen_;
-    forms::Hooks().Report = [seen](const forms::RuntimeError& error) { seen->reports.push_back(error.kind()); };
-
+    hooks_->EndAsTheRunTimeDoes();
     int loads = 0, clicks = 0, after = 0;
     bool visibleAtLoad = true;
     forms::Form* running = nullptr;
-    const int status = forms::RunForm([&] {
+    const std::optional<int> status = RunFormWithin([&] {
         auto form = Build({Make("Command4", ControlClass::CommandButton, 150, 150, 1500, 600)});
         running = form.get();
         form->OnLoad([&] {
@@ -1580,22 +1481,20 @@ void TestFormsControls::runFormRunsUntilEnd()
         });
         return std::unique_ptr<forms::Form>(std::move(form));
     });
-    QCOMPARE(status, 0);
+    QVERIFY2(status, "End did not leave the loop");
+    QCOMPARE(*status, 0);
     QCOMPARE(loads, 1);
     QVERIFY(!visibleAtLoad);
     QCOMPARE(clicks, 1);
     QCOMPARE(after, 0);
-    QVERIFY(seen_->reports.empty());
+    QVERIFY(hooks_->reports.empty());
 }
 
 void TestFormsControls::runFormReportsError()
 {
-    forms::ResetHooks();
-    auto seen = seen_;
-    forms::Hooks().Report = [seen](const forms::RuntimeError& error) { seen->reports.push_back(error.kind()); };
-
+    hooks_->EndAsTheRunTimeDoes();
     forms::Form* running = nullptr;
-    const int status = forms::RunForm([&] {
+    const std::optional<int> status = RunFormWithin([&] {
         auto form = Build({Make("Command2", ControlClass::CommandButton, 150, 150, 1500, 600)});
         running = form.get();
         form->OnLoad([&] {
@@ -1606,8 +1505,9 @@ void TestFormsControls::runFormReportsError()
         form->Get<forms::CommandButton>("Command2").OnClick([] { forms::Add(32767, 1); });
         return std::unique_ptr<forms::Form>(std::move(form));
     });
-    QVERIFY(status != 0);
-    QCOMPARE(seen_->reports, (std::vector<ErrorKind>{ErrorKind::Overflow}));
+    QVERIFY2(status, "the error did not leave the loop");
+    QVERIFY(*status != 0);
+    QCOMPARE(hooks_->Kinds(), (std::vector<ErrorKind>{ErrorKind::Overflow}));
 }
 
 // --- labels, images and lines -----------------------------------------------
@@ -1768,7 +1668,7 @@ void TestFormsControls::lineIsSolidOnePixel()
     QVERIFY(ShowForm(*form));
     const QImage image = Grab(form->Widget());
     const QPointF a = QPointF(from) / 15.0, b = QPointF(to) / 15.0;
-    const QColor ink = Bgr(color);
+    const QColor ink = ColorOf(color);
     // Walk the line along its longer extent: every step strictly between
     // the ends holds exactly one pixel in the line's colour, on the line,
     // and nothing else is drawn anywhere.
@@ -1850,10 +1750,10 @@ void TestFormsControls::errorInProcedureEndsRun()
     QCOMPARE(ran, 1);
     QCOMPARE(after, 0); // stopped at the raise
     QVERIFY(form->Get<forms::Label>("Label1").Caption().empty());
-    QCOMPARE(seen_->reports, (std::vector<ErrorKind>{kind}));
-    QCOMPARE(QString::fromStdString(seen_->messages.front()), message);
-    QCOMPARE(seen_->terminations.size(), std::size_t{1});
-    QVERIFY(seen_->terminations.front() != 0);
+    QCOMPARE(hooks_->Kinds(), (std::vector<ErrorKind>{kind}));
+    QCOMPARE(hooks_->reports.front().message, message);
+    QCOMPARE(hooks_->terminations.size(), std::size_t{1});
+    QVERIFY(hooks_->terminations.front() != 0);
     QVERIFY(form->Ended());
     QVERIFY(form->ExitStatus() != 0);
 
@@ -1862,8 +1762,8 @@ void TestFormsControls::errorInProcedureEndsRun()
     qobject_cast<QPushButton*>(form->Find("Command2")->Widget())->click();
     QCOMPARE(ran, 1);
     QCOMPARE(other, 0);
-    QCOMPARE(seen_->reports.size(), std::size_t{1});
-    QCOMPARE(seen_->terminations.size(), std::size_t{1});
+    QCOMPARE(hooks_->reports.size(), std::size_t{1});
+    QCOMPARE(hooks_->terminations.size(), std::size_t{1});
 }
 
 void TestFormsControls::endStopsProcedure()
@@ -1881,15 +1781,15 @@ void TestFormsControls::endStopsProcedure()
     Click(*form, "Command4");
     QCOMPARE(ran, 1);
     QCOMPARE(after, 0);
-    QVERIFY(seen_->reports.empty());
-    QCOMPARE(seen_->terminations, (std::vector<int>{0}));
+    QVERIFY(hooks_->reports.empty());
+    QCOMPARE(hooks_->terminations, (std::vector<int>{0}));
     QVERIFY(form->Ended());
     QCOMPARE(form->ExitStatus(), 0);
     qobject_cast<QPushButton*>(form->Find("Command1")->Widget())->click();
     qobject_cast<QPushButton*>(form->Find("Command4")->Widget())->click();
     QCOMPARE(other, 0);
     QCOMPARE(ran, 1);
-    QCOMPARE(seen_->terminations.size(), std::size_t{1});
+    QCOMPARE(hooks_->terminations.size(), std::size_t{1});
 }
 
 void TestFormsControls::errorInLoadEndsBeforeShow()
@@ -1903,9 +1803,9 @@ void TestFormsControls::errorInLoadEndsBeforeShow()
     });
     form->Show();
     QCOMPARE(after, 0);
-    QCOMPARE(seen_->reports, (std::vector<ErrorKind>{ErrorKind::SubscriptOutOfRange}));
-    QCOMPARE(seen_->terminations.size(), std::size_t{1});
-    QVERIFY(seen_->terminations.front() != 0);
+    QCOMPARE(hooks_->Kinds(), (std::vector<ErrorKind>{ErrorKind::SubscriptOutOfRange}));
+    QCOMPARE(hooks_->terminations.size(), std::size_t{1});
+    QVERIFY(hooks_->terminations.front() != 0);
     QVERIFY(form->Ended());
     QVERIFY(!form->Widget()->isVisible());
 }

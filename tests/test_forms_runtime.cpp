@@ -1,6 +1,9 @@
 // The run-time services the window's procedures call: numbers and texts,
 // checked arithmetic, the fixed array, the generator, the clock and the
-// floating-point status test.
+// floating-point status test, and the classic numbers and messages of the
+// errors they raise.
+#include "test_support.h"
+
 #include "forms/application.h"
 #include "forms/runtime.h"
 
@@ -8,7 +11,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <deque>
 #include <limits>
 
 using forms::Double;
@@ -16,46 +18,12 @@ using forms::ErrorKind;
 using forms::Integer;
 using forms::RuntimeError;
 using forms::Single;
-
-Q_DECLARE_METATYPE(forms::ErrorKind)
+using support::RaisedBy;
+using support::RaisedError;
+using support::Script;
+using support::ScriptedSource;
 
 namespace {
-
-// Runs body and gives the kind of the error it raised, if any.
-template <typename Body>
-std::optional<ErrorKind> RaisedBy(Body&& body)
-{
-    try {
-        body();
-    } catch (const RuntimeError& error) {
-        return error.kind();
-    }
-    return std::nullopt;
-}
-
-// A generator that replays a script and records its seeds.
-class ScriptedSource final : public forms::RandomSource {
-public:
-    explicit ScriptedSource(std::deque<Single> script, std::vector<Single>* seeds = nullptr)
-        : script_(std::move(script)), seeds_(seeds)
-    {
-    }
-    void Seed(Single seed) override
-    {
-        if (seeds_)
-            seeds_->push_back(seed);
-    }
-    Single Next() override
-    {
-        const Single next = script_.front();
-        script_.pop_front();
-        return next;
-    }
-
-private:
-    std::deque<Single> script_;
-    std::vector<Single>* seeds_;
-};
 
 // Operands the optimizer cannot fold, so the operation runs when the test does.
 volatile float vZero = 0.0f;
@@ -358,7 +326,8 @@ void TestFormsRuntime::fractionFromBits()
 
 void TestFormsRuntime::scriptedSourceReplacesGenerator()
 {
-    auto previous = forms::SetRandomSource(std::make_unique<ScriptedSource>(std::deque<Single>{0.25f, 0.0f, 0.999f}));
+    auto script = std::make_shared<Script>(std::vector<Single>{0.25f, 0.0f, 0.999f});
+    auto previous = forms::SetRandomSource(std::make_unique<ScriptedSource>(script));
     QVERIFY(previous);
     QCOMPARE(forms::Rnd(), 0.25f);
     QCOMPARE(forms::Rnd(), 0.0f);
@@ -371,12 +340,12 @@ void TestFormsRuntime::scriptedSourceReplacesGenerator()
 
 void TestFormsRuntime::randomizeSeedsTheGenerator()
 {
-    std::vector<Single> seeds;
-    auto previous = forms::SetRandomSource(std::make_unique<ScriptedSource>(std::deque<Single>{}, &seeds));
+    auto script = std::make_shared<Script>();
+    auto previous = forms::SetRandomSource(std::make_unique<ScriptedSource>(script));
     forms::Randomize(4321.5f);
     forms::Randomize(0.0f);
     forms::SetRandomSource(std::move(previous));
-    QCOMPARE(seeds, (std::vector<Single>{4321.5f, 0.0f}));
+    QCOMPARE(script->seeds, (std::vector<Single>{4321.5f, 0.0f}));
 }
 
 // --- the clock --------------------------------------------------------------
@@ -521,16 +490,13 @@ void TestFormsRuntime::errorsNameThemselves()
     QFETCH(ErrorKind, kind);
     QFETCH(int, number);
     QFETCH(QString, name);
-    try {
-        forms::Raise(kind, "detail");
-        QFAIL("Raise returned");
-    } catch (const RuntimeError& error) {
-        QCOMPARE(error.kind(), kind);
-        QCOMPARE(error.number(), number);
-        QCOMPARE(QString::fromUtf8(error.what()), name + QStringLiteral(": detail"));
-        QCOMPARE(QString::fromStdString(forms::ErrorMessage(error)),
-                 QStringLiteral("Run-time error '%1': %2 (detail)").arg(number).arg(name));
-    }
+    const auto error = RaisedError([&] { forms::Raise(kind, "detail"); });
+    QVERIFY2(error, "Raise returned");
+    QCOMPARE(error->kind(), kind);
+    QCOMPARE(error->number(), number);
+    QCOMPARE(QString::fromUtf8(error->what()), name + QStringLiteral(": detail"));
+    QCOMPARE(QString::fromStdString(forms::ErrorMessage(*error)),
+             QStringLiteral("Run-time error '%1': %2 (detail)").arg(number).arg(name));
     // Without a detail the message ends with the name.
     QCOMPARE(QString::fromStdString(forms::ErrorMessage(RuntimeError(kind, {}))),
              QStringLiteral("Run-time error '%1': %2").arg(number).arg(name));

@@ -4,7 +4,7 @@
 // fails at its first drawing reported as any other, no image plugin loaded,
 // no font database until the window is shown, and each control's face looked
 // up once it is.
-#include "forms_fixture.h"
+#include "test_support.h"
 
 #include "forms/application.h"
 #include "forms/picture.h"
@@ -14,7 +14,6 @@
 #include <QFontInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <dlfcn.h>
@@ -25,7 +24,7 @@
 using forms::ControlClass;
 using forms::ControlRecord;
 using forms::ErrorKind;
-using namespace forms_fixture;
+using namespace support;
 
 namespace {
 
@@ -78,24 +77,11 @@ ControlRecord MakeText(std::string name, ControlClass cls, int top, const char16
     return record;
 }
 
-QByteArray Resource(const char* name)
-{
-    QFile file(QStringLiteral(":/pictures/") + QLatin1String(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 template <typename T>
 QByteArray Changed(QByteArray data, int at, T value)
 {
     qToLittleEndian(value, data.data() + at);
     return data;
-}
-
-// Ends the event loop of a run that should never have got that far.
-std::unique_ptr<forms::Form> Unexpected(std::unique_ptr<forms::Form> form)
-{
-    QTimer::singleShot(0, [] { QCoreApplication::exit(2); });
-    return form;
 }
 
 // A picture of 600 by 600 pixels, which takes more than 1 MB decoded.
@@ -106,6 +92,10 @@ QString WriteLargeBitmap(const QTemporaryDir& dir)
     large.fill(Qt::green);
     return WriteFile(path, BmpOf(large)) ? path : QString();
 }
+
+// A run refused at its start never reaches the loop; one that wrongly does
+// is left within a second.
+constexpr int NeverInTheLoop = 1000;
 
 // Puts the image allocation limit back as it was.
 class AllocationLimit {
@@ -128,16 +118,7 @@ class TestFormsStartup : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        reports_.clear();
-        terminations_.clear();
-        forms::Hooks().Report = [this](const forms::RuntimeError& error) {
-            reports_.push_back({error.kind(), QString::fromStdString(forms::ErrorMessage(error))});
-        };
-        forms::Hooks().Terminate = [this](int status) { terminations_.push_back(status); };
-    }
-    void cleanup() { forms::ResetHooks(); }
+    void init() { hooks_.Clear(); }
 
     // First, while this process has drawn no text yet.
     void nothingIsDecodedOrMeasuredBeforeTheWindowIsShown()
@@ -179,15 +160,15 @@ private slots:
         QVERIFY(PictureOf(*form, "Triangle").isDecoded());
         QVERIFY(!PictureOf(*form, "Unstretched").isDecoded());
         QCOMPARE(LoadedImagePlugins(), QStringList());
-        QVERIFY(reports_.empty());
+        QVERIFY(hooks_.reports.empty());
     }
 
     void damagedPictureIsReportedAtStart_data()
     {
         QTest::addColumn<QByteArray>("content");
-        const QByteArray bmp = Resource("bc_over_ba.bmp");
-        const QByteArray wmf = Resource("bc_over_ac.wmf");
-        const QByteArray ico = Resource("window_icon.ico");
+        const QByteArray bmp = ReadFile(PicturePath(QStringLiteral("bc_over_ba.bmp")));
+        const QByteArray wmf = ReadFile(PicturePath(QStringLiteral("bc_over_ac.wmf")));
+        const QByteArray ico = ReadFile(PicturePath(QStringLiteral("window_icon.ico")));
         QVERIFY(!bmp.isEmpty() && !wmf.isEmpty() && !ico.isEmpty());
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("text") << QByteArray("not a picture\n");
@@ -217,24 +198,27 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("picture"));
         QVERIFY(WriteFile(path, content));
         bool built = false;
-        const int status = forms::RunForm([&] {
+        const std::optional<int> status = RunFormWithin([&] {
             auto form = Build({MakeImage("Image1", qPrintable(path), false)});
             built = true;
-            return Unexpected(std::move(form));
-        });
-        QCOMPARE(status, 1);
+            return form;
+        }, NeverInTheLoop);
         QVERIFY(!built);
-        QCOMPARE(reports_.size(), std::size_t(1));
-        QCOMPARE(reports_[0].first, ErrorKind::InvalidPicture);
-        QVERIFY2(reports_[0].second.contains(path + QStringLiteral(": ")), qPrintable(reports_[0].second));
+        QVERIFY2(status, "the run reached the loop");
+        QCOMPARE(*status, 1);
+        QCOMPARE(hooks_.reports.size(), std::size_t(1));
+        QCOMPARE(hooks_.reports[0].kind, ErrorKind::InvalidPicture);
+        QVERIFY2(hooks_.reports[0].message.contains(path + QStringLiteral(": ")), qPrintable(hooks_.reports[0].message));
     }
 
     void missingPictureIsReportedAtStart()
     {
-        const int status = forms::RunForm([] { return Unexpected(Build({MakeImage("Image1", ":/pictures/none.bmp", false)})); });
-        QCOMPARE(status, 1);
-        QCOMPARE(reports_.size(), std::size_t(1));
-        QCOMPARE(reports_[0].first, ErrorKind::InvalidPicture);
+        const std::optional<int> status =
+            RunFormWithin([] { return Build({MakeImage("Image1", ":/pictures/none.bmp", false)}); }, NeverInTheLoop);
+        QVERIFY2(status, "the run reached the loop");
+        QCOMPARE(*status, 1);
+        QCOMPARE(hooks_.reports.size(), std::size_t(1));
+        QCOMPARE(hooks_.reports[0].kind, ErrorKind::InvalidPicture);
     }
 
     // Larger than Qt lets an image reader allocate: refused at start, not
@@ -246,12 +230,8 @@ private slots:
         const QString path = WriteLargeBitmap(dir);
         QVERIFY(!path.isEmpty());
         AllocationLimit limit(1);
-        try {
-            Build({MakeImage("Image1", qPrintable(path), false)});
-            QFAIL("the form was built");
-        } catch (const forms::RuntimeError& error) {
-            QCOMPARE(error.kind(), ErrorKind::InvalidPicture);
-        }
+        QCOMPARE(RaisedBy([&] { Build({MakeImage("Image1", qPrintable(path), false)}); }),
+                 std::optional(ErrorKind::InvalidPicture));
     }
 
     // Only a lack of memory can stop a checked picture at its first drawing;
@@ -267,11 +247,11 @@ private slots:
         {
             AllocationLimit limit(1);
             form->Find("Image1")->SetVisible(forms::True);
-            QTRY_COMPARE(reports_.size(), std::size_t(1));
+            QTRY_COMPARE(hooks_.reports.size(), std::size_t(1));
         }
-        QCOMPARE(reports_[0].first, ErrorKind::InvalidPicture);
-        QVERIFY2(reports_[0].second.contains(path), qPrintable(reports_[0].second));
-        QCOMPARE(terminations_, std::vector<int>{1});
+        QCOMPARE(hooks_.reports[0].kind, ErrorKind::InvalidPicture);
+        QVERIFY2(hooks_.reports[0].message.contains(path), qPrintable(hooks_.reports[0].message));
+        QCOMPARE(hooks_.terminations, std::vector<int>{1});
         QVERIFY(form->Ended());
         QVERIFY(!form->Widget()->isVisible());
         // Reported once, however often it would be painted.
@@ -279,7 +259,7 @@ private slots:
         QCoreApplication::processEvents();
         Grab(form->Widget());
         QCoreApplication::processEvents();
-        QCOMPARE(reports_.size(), std::size_t(1));
+        QCOMPARE(hooks_.reports.size(), std::size_t(1));
     }
 
     void storedFaceIsShownWhereInstalled_data()
@@ -319,8 +299,7 @@ private slots:
     }
 
 private:
-    std::vector<std::pair<ErrorKind, QString>> reports_;
-    std::vector<int> terminations_;
+    HookRecorder hooks_;
 };
 
 QTEST_MAIN(TestFormsStartup)

@@ -6,9 +6,10 @@
 // The scale factor is read once, when the application starts, so each scale
 // runs in a child process of this test (the same executable), which takes
 // the window through all its screens and writes down what it sees.
+#include "window_fixture.h"
+
 #include "forms/application.h"
 #include "forms/form.h"
-#include "forms/runtime.h"
 #include "test_window/form1.h"
 
 #include <QAbstractButton>
@@ -38,16 +39,6 @@ using test_window::Form1;
 namespace {
 
 constexpr const char* DumpVariable = "TRIGTEST_DPI_DUMP";
-
-// Rnd for the shuffle: question n lands at position n.
-class InOrder final : public forms::RandomSource {
-public:
-    void Seed(forms::Single) override {}
-    forms::Single Next() override { return (static_cast<forms::Single>(next_++ % 10) + 1.5f) / 11.0f; }
-
-private:
-    int next_ = 0;
-};
 
 // Whether a control's caption, laid out as the control lays it out, needs
 // more room than the control has.
@@ -112,10 +103,10 @@ int DumpScreens(int argc, char** argv)
         std::_Exit(3);
     };
     forms::Hooks().Terminate = [](int) {};
-    forms::SetRandomSource(std::make_unique<InOrder>());
-    Form1 form;
-    form.RaiseLoad();
-    form.Show();
+    // Question n lands at position n.
+    const fixture::ScriptedOrder inOrder({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    const std::unique_ptr<Form1> window = fixture::OpenWindow();
+    Form1& form = *window;
     if (!QTest::qWaitForWindowExposed(form.Widget()))
         return 4;
     QTextStream out(stdout);

@@ -2,11 +2,12 @@
 // of every shape the reader accepts, a table of broken ones that must all be
 // refused with a reason, and mangled copies of a real picture that must never
 // crash it.
+#include "test_support.h"
+
 #include "forms/metafile.h"
 #include "forms/picture.h"
 #include "forms/runtime_error.h"
 
-#include <QFile>
 #include <QImage>
 #include <QObject>
 #include <QRandomGenerator>
@@ -15,6 +16,10 @@
 #include <QtEndian>
 
 #include <vector>
+
+using support::RaisedError;
+using support::ReadFile;
+using support::WriteFile;
 
 namespace {
 
@@ -49,27 +54,6 @@ struct DibOptions {
     quint32 paletteEntries = 0; // a colour table the reader must step over
     quint32 headerSize = 40;
 };
-
-DibOptions TopDown()
-{
-    DibOptions options;
-    options.topDown = true;
-    return options;
-}
-
-DibOptions WithPalette(quint32 entries)
-{
-    DibOptions options;
-    options.paletteEntries = entries;
-    return options;
-}
-
-DibOptions WithHeaderSize(quint32 size)
-{
-    DibOptions options;
-    options.headerSize = size;
-    return options;
-}
 
 QByteArray Dib(const QImage& image, const DibOptions& options = {})
 {
@@ -111,11 +95,17 @@ QByteArray Record(quint16 function, const QByteArray& fields)
     return out;
 }
 
-QByteArray StretchDib(const QByteArray& dib, int width, int height)
+constexpr quint16 StretchDibFunction = 0x0F43;
+constexpr quint16 DibStretchBltFunction = 0x0B41;
+
+// A record that draws a bitmap: the raster operation, the colour usage
+// (StretchDIB alone has it), the source box, the destination box, the bitmap.
+QByteArray BitmapRecord(quint16 function, const QByteArray& dib, int width, int height)
 {
     QByteArray fields;
     PutU32(fields, 0x00CC0020);
-    PutU16(fields, 0);
+    if (function == StretchDibFunction)
+        PutU16(fields, 0);
     PutU16(fields, quint16(height));
     PutU16(fields, quint16(width));
     PutU16(fields, 0);
@@ -124,22 +114,17 @@ QByteArray StretchDib(const QByteArray& dib, int width, int height)
     PutU16(fields, 1000);
     PutU16(fields, 0);
     PutU16(fields, 0);
-    return Record(0x0F43, fields + dib);
+    return Record(function, fields + dib);
+}
+
+QByteArray StretchDib(const QByteArray& dib, int width, int height)
+{
+    return BitmapRecord(StretchDibFunction, dib, width, height);
 }
 
 QByteArray DibStretchBlt(const QByteArray& dib, int width, int height)
 {
-    QByteArray fields;
-    PutU32(fields, 0x00CC0020);
-    PutU16(fields, quint16(height));
-    PutU16(fields, quint16(width));
-    PutU16(fields, 0);
-    PutU16(fields, 0);
-    PutU16(fields, 1000);
-    PutU16(fields, 1000);
-    PutU16(fields, 0);
-    PutU16(fields, 0);
-    return Record(0x0B41, fields + dib);
+    return BitmapRecord(DibStretchBltFunction, dib, width, height);
 }
 
 QByteArray WindowOrg() { QByteArray f; PutU16(f, 0); PutU16(f, 0); return Record(0x020B, f); }
@@ -192,14 +177,6 @@ QByteArray Good()
 // Offset of the DIB inside Good().
 constexpr int kGoodDib = kFirstRecord + 8 + 28;
 
-QByteArray ReadResource(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 } // namespace
 
 class TestMetafile : public QObject {
@@ -226,15 +203,15 @@ void TestMetafile::readsWellFormedMetafiles_data()
     const QImage p32 = Pattern(3, 2);
     QTest::newRow("stretchdib, bottom-up") << Good() << p32;
     QTest::newRow("stretchdib, top-down")
-        << Metafile(StretchDib(Dib(p32, TopDown()), 3, 2) + Eof()) << p32;
+        << Metafile(StretchDib(Dib(p32, {.topDown = true}), 3, 2) + Eof()) << p32;
     QTest::newRow("dibstretchblt")
         << Metafile(DibStretchBlt(Dib(p32), 3, 2) + Eof()) << p32;
     QTest::newRow("window records around the bitmap")
         << Metafile(WindowOrg() + WindowExt() + StretchDib(Dib(p32), 3, 2) + StretchMode() + Eof()) << p32;
     QTest::newRow("colour table before the pixels")
-        << Metafile(StretchDib(Dib(p32, WithPalette(3)), 3, 2) + Eof()) << p32;
+        << Metafile(StretchDib(Dib(p32, {.paletteEntries = 3}), 3, 2) + Eof()) << p32;
     QTest::newRow("v5 header")
-        << Metafile(StretchDib(Dib(p32, WithHeaderSize(124)), 3, 2) + Eof()) << p32;
+        << Metafile(StretchDib(Dib(p32, {.headerSize = 124}), 3, 2) + Eof()) << p32;
     const QImage wide = Pattern(5, 3); // 15 bytes a row: one byte of padding
     QTest::newRow("padded rows") << Metafile(StretchDib(Dib(wide), 5, 3) + Eof()) << wide;
     QTest::newRow("first of two bitmaps")
@@ -325,11 +302,11 @@ void TestMetafile::refusesBrokenMetafiles_data()
     QTest::newRow("no records at all") << Metafile({});
     QTest::newRow("no end record") << Metafile(StretchDib(dib, 3, 2));
     QByteArray bltFields(22, '\0'); // the form of this record without a bitmap
-    QTest::newRow("dibstretchblt without bitmap") << Metafile(Record(0x0B41, bltFields) + Eof());
+    QTest::newRow("dibstretchblt without bitmap") << Metafile(Record(DibStretchBltFunction, bltFields) + Eof());
     QTest::newRow("stretchdib too short for its fields")
-        << Metafile(Record(0x0F43, QByteArray(10, '\0')) + Eof());
+        << Metafile(Record(StretchDibFunction, QByteArray(10, '\0')) + Eof());
     QTest::newRow("stretchdib with no bitmap header")
-        << Metafile(Record(0x0F43, QByteArray(22, '\0')) + Eof());
+        << Metafile(Record(StretchDibFunction, QByteArray(22, '\0')) + Eof());
 
     auto withDib = [&](auto change) {
         QByteArray bad = dib;
@@ -378,7 +355,7 @@ void TestMetafile::refusesEveryTruncation()
 
 void TestMetafile::survivesMangledPictures()
 {
-    const QByteArray original = ReadResource(QStringLiteral(":/pictures/bc_over_ac.wmf"));
+    const QByteArray original = ReadFile(QStringLiteral(":/pictures/bc_over_ac.wmf"));
     QVERIFY(!original.isEmpty());
     // Headers and record sizes are where a reader trips; mangle there most.
     QRandomGenerator random(20240611);
@@ -402,19 +379,13 @@ void TestMetafile::survivesMangledPictures()
 void TestMetafile::loadPictureRaisesOnMissingFile()
 {
     const QString path = QStringLiteral(":/pictures/no_such_picture.wmf");
-    try {
-        forms::LoadPicture(path);
-        QFAIL("no error raised");
-    } catch (const forms::RuntimeError& e) {
-        QCOMPARE(e.kind(), forms::ErrorKind::InvalidPicture);
-        QVERIFY2(QString::fromStdString(e.detail()).startsWith(path + ": "), e.what());
-    }
-    try {
-        forms::LoadIcon(path);
-        QFAIL("no error raised for the icon");
-    } catch (const forms::RuntimeError& e) {
-        QCOMPARE(e.kind(), forms::ErrorKind::InvalidPicture);
-    }
+    const auto picture = RaisedError([&] { forms::LoadPicture(path); });
+    QVERIFY2(picture, "no error raised");
+    QCOMPARE(picture->kind(), forms::ErrorKind::InvalidPicture);
+    QVERIFY2(QString::fromStdString(picture->detail()).startsWith(path + ": "), picture->what());
+    const auto icon = RaisedError([&] { forms::LoadIcon(path); });
+    QVERIFY2(icon, "no error raised for the icon");
+    QCOMPARE(icon->kind(), forms::ErrorKind::InvalidPicture);
 }
 
 void TestMetafile::loadPictureRaisesOnBrokenFiles_data()
@@ -425,7 +396,7 @@ void TestMetafile::loadPictureRaisesOnBrokenFiles_data()
     QByteArray brokenMetafile = Good();
     SetU32(brokenMetafile, kGoodDib + 8, 40); // claims 40 rows
     QTest::newRow("metafile with short bitmap") << brokenMetafile;
-    QTest::newRow("bmp cut short") << ReadResource(QStringLiteral(":/pictures/bc_over_ba.bmp")).left(60);
+    QTest::newRow("bmp cut short") << ReadFile(QStringLiteral(":/pictures/bc_over_ba.bmp")).left(60);
 }
 
 void TestMetafile::loadPictureRaisesOnBrokenFiles()
@@ -434,18 +405,12 @@ void TestMetafile::loadPictureRaisesOnBrokenFiles()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("picture"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
-    try {
-        forms::LoadPicture(path);
-        QFAIL("no error raised");
-    } catch (const forms::RuntimeError& e) {
-        QCOMPARE(e.kind(), forms::ErrorKind::InvalidPicture);
-        const QString detail = QString::fromStdString(e.detail());
-        QVERIFY2(detail.startsWith(path + ": ") && detail.size() > path.size() + 2, e.what());
-    }
+    QVERIFY(WriteFile(path, content));
+    const auto error = RaisedError([&] { forms::LoadPicture(path); });
+    QVERIFY2(error, "no error raised");
+    QCOMPARE(error->kind(), forms::ErrorKind::InvalidPicture);
+    const QString detail = QString::fromStdString(error->detail());
+    QVERIFY2(detail.startsWith(path + ": ") && detail.size() > path.size() + 2, error->what());
 }
 
 void TestMetafile::loadPictureDecidesByContent()
@@ -456,14 +421,8 @@ void TestMetafile::loadPictureDecidesByContent()
     QVERIFY(dir.isValid());
     const QString metafilePath = dir.filePath(QStringLiteral("metafile.bmp"));
     const QString bitmapPath = dir.filePath(QStringLiteral("bitmap.wmf"));
-    QFile metafile(metafilePath);
-    QVERIFY(metafile.open(QIODevice::WriteOnly));
-    metafile.write(Good());
-    metafile.close();
-    QFile bitmap(bitmapPath);
-    QVERIFY(bitmap.open(QIODevice::WriteOnly));
-    bitmap.write(ReadResource(QStringLiteral(":/pictures/bc_over_ba.bmp")));
-    bitmap.close();
+    QVERIFY(WriteFile(metafilePath, Good()));
+    QVERIFY(WriteFile(bitmapPath, ReadFile(QStringLiteral(":/pictures/bc_over_ba.bmp"))));
 
     const QImage fromMetafile = forms::LoadPicture(metafilePath);
     QCOMPARE(fromMetafile.size(), QSize(3, 2));

@@ -1,6 +1,8 @@
 // The window icon and the seven pictures as embedded in the program: their
 // file formats to the byte, the icon's palette and mask, and the triangle of
 // question 9 read back from its pixels, down to which answer it supports.
+#include "test_support.h"
+
 #include "forms/bitmap.h"
 #include "forms/metafile.h"
 #include "forms/picture.h"
@@ -49,15 +51,8 @@ const PictureFile kFiles[] = {
     {"side_ratios.bmp", Kind::Bmp, 178, 334, 24, 179078, 0, 0},
 };
 
-QString ResourcePath(const QString& name) { return QStringLiteral(":/pictures/") + name; }
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
+using support::PicturePath;
+using support::ReadFile;
 
 // Little-endian fields; 0 past the end, so a short file fails its checks
 // instead of reading beyond the data.
@@ -307,7 +302,7 @@ private:
 
 void TestPictures::initTestCase()
 {
-    triangle_ = forms::LoadPicture(ResourcePath("triangle.wmf"));
+    triangle_ = forms::LoadPicture(PicturePath("triangle.wmf"));
     QCOMPARE(triangle_.size(), QSize(218, 153));
 }
 
@@ -333,14 +328,14 @@ void TestPictures::embeddedFileIsTheCommittedFile()
     const QString committed = QFINDTESTDATA(QStringLiteral("../assets/") + f.name);
     if (committed.isEmpty())
         QSKIP("the source tree is not beside this test");
-    QCOMPARE(ReadAll(ResourcePath(f.name)), ReadAll(committed));
+    QCOMPARE(ReadFile(PicturePath(f.name)), ReadFile(committed));
 }
 
 void TestPictures::fileFormatAndSize()
 {
     QFETCH(int, row);
     const PictureFile& f = kFiles[row];
-    QFile file(ResourcePath(f.name));
+    QFile file(PicturePath(f.name));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.size(), f.bytes);
     const QByteArray d = file.readAll();
@@ -390,10 +385,10 @@ void TestPictures::loadsAtItsSize()
 {
     QFETCH(int, row);
     const PictureFile& f = kFiles[row];
-    const QImage image = forms::LoadPicture(ResourcePath(f.name));
+    const QImage image = forms::LoadPicture(PicturePath(f.name));
     QCOMPARE(image.size(), QSize(f.width, f.height));
     if (f.kind == Kind::Bmp) {
-        QImageReader reader(ResourcePath(f.name));
+        QImageReader reader(PicturePath(f.name));
         QCOMPARE(reader.format(), QByteArray("bmp"));
         QCOMPARE(reader.imageFormat(), QImage::Format_RGB32); // no palette, no alpha
     }
@@ -412,7 +407,7 @@ void TestPictures::metafileStructure()
 {
     QFETCH(int, row);
     const PictureFile& f = kFiles[row];
-    const QByteArray d = ReadAll(ResourcePath(f.name));
+    const QByteArray d = ReadFile(PicturePath(f.name));
     QCOMPARE(qint64(d.size()), f.bytes);
 
     // Placeable header.
@@ -485,7 +480,7 @@ void TestPictures::metafileStructure()
 
 void TestPictures::iconPaletteAndMask()
 {
-    const auto icon = ParseIcon(ReadAll(ResourcePath("window_icon.ico")));
+    const auto icon = ParseIcon(ReadFile(PicturePath("window_icon.ico")));
     QVERIFY(icon);
     for (int i = 0; i < 16; ++i)
         QCOMPARE(QColor(icon->palette[size_t(i)]), QColor(kStandardPalette[i]));
@@ -542,17 +537,17 @@ void TestPictures::iconShapes()
 {
     QFETCH(QPoint, pixel);
     QFETCH(int, colour);
-    const auto icon = ParseIcon(ReadAll(ResourcePath("window_icon.ico")));
+    const auto icon = ParseIcon(ReadFile(PicturePath("window_icon.ico")));
     QVERIFY(icon);
     QCOMPARE(icon->at(pixel.x(), pixel.y()), colour);
 }
 
 void TestPictures::iconDecodesWithItsTransparency()
 {
-    const auto icon = ParseIcon(ReadAll(ResourcePath("window_icon.ico")));
+    const auto icon = ParseIcon(ReadFile(PicturePath("window_icon.ico")));
     QVERIFY(icon);
     // As the window gets it, through the run time's own reader.
-    const QImage image = forms::LoadPicture(ResourcePath("window_icon.ico")).convertToFormat(QImage::Format_ARGB32);
+    const QImage image = forms::LoadPicture(PicturePath("window_icon.ico")).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(image.size(), QSize(32, 32));
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
@@ -565,7 +560,7 @@ void TestPictures::iconDecodesWithItsTransparency()
             }
         }
     }
-    const QIcon windowIcon = forms::LoadIcon(ResourcePath("window_icon.ico"));
+    const QIcon windowIcon = forms::LoadIcon(PicturePath("window_icon.ico"));
     QVERIFY(!windowIcon.isNull());
     QVERIFY(windowIcon.availableSizes().contains(QSize(32, 32)));
 
@@ -578,7 +573,7 @@ void TestPictures::iconDecodesWithItsTransparency()
 void TestPictures::iconReadsAsQtsIconReaderReadsIt_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::newRow("window icon") << ReadAll(ResourcePath("window_icon.ico"));
+    QTest::newRow("window icon") << ReadFile(PicturePath("window_icon.ico"));
     auto ring = [](int x, int y) { return (x - 8) * (x - 8) + (y - 8) * (y - 8) > 40; };
     QTest::newRow("1 bit, 16 by 16") << IconFile(16, 16, 1, [](int x, int y) { return quint32((x ^ y) & 1); }, ring);
     QTest::newRow("4 bits, 19 by 17") << IconFile(19, 17, 4, [](int x, int y) { return quint32((x * 3 + y) % 16); }, ring);
@@ -604,9 +599,9 @@ void TestPictures::bitmapReadsAsQtsBmpReaderReadsIt_data()
     QTest::addColumn<QByteArray>("file");
     for (const PictureFile& f : kFiles)
         if (f.kind == Kind::Bmp)
-            QTest::newRow(f.name) << ReadAll(ResourcePath(f.name));
+            QTest::newRow(f.name) << ReadFile(PicturePath(f.name));
     // Top-down rows: a negative height, the rows in reading order.
-    const QByteArray bottomUp = ReadAll(ResourcePath("bc_over_ba.bmp"));
+    const QByteArray bottomUp = ReadFile(PicturePath("bc_over_ba.bmp"));
     QByteArray topDown = bottomUp;
     const int width = 97, height = 52, stride = (width * 3 + 3) / 4 * 4;
     Put32(topDown, 22, quint32(-height));
@@ -638,13 +633,13 @@ void TestPictures::sizeIsKnownBeforeDecoding()
 {
     QFETCH(int, row);
     const PictureFile& f = kFiles[row];
-    const forms::Picture picture = forms::Picture::Open(ResourcePath(f.name));
+    const forms::Picture picture = forms::Picture::Open(PicturePath(f.name));
     QCOMPARE(picture.size(), QSize(f.width, f.height));
     // An icon is small, and decoded as it is read.
     QCOMPARE(picture.isDecoded(), f.kind == Kind::Ico);
     const QImage image = picture.image();
     QVERIFY(picture.isDecoded());
-    QCOMPARE(image, forms::LoadPicture(ResourcePath(f.name)));
+    QCOMPARE(image, forms::LoadPicture(PicturePath(f.name)));
     QCOMPARE(image.size(), QSize(f.width, f.height));
 }
 
@@ -945,7 +940,7 @@ void TestPictures::unshownPicturesAreGreyOnWhite_data()
 void TestPictures::unshownPicturesAreGreyOnWhite()
 {
     QFETCH(QString, name);
-    const QImage image = forms::LoadPicture(ResourcePath(name));
+    const QImage image = forms::LoadPicture(PicturePath(name));
     QVERIFY(!image.isNull());
     int white = 0, black = 0;
     for (int y = 0; y < image.height(); ++y) {

@@ -14,10 +14,10 @@
 // it too, to the focus.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "forms/application.h"
+#include "window_fixture.h"
+
 #include "forms/form.h"
 #include "forms/runtime.h"
-#include "questions/question_bank.h"
 #include "test_window/form1.h"
 
 #include <QAbstractButton>
@@ -40,6 +40,7 @@
 #include <string>
 #include <vector>
 
+using support::HookRecorder;
 using test_window::Form1;
 using test_window::Screen;
 
@@ -47,16 +48,12 @@ namespace {
 
 // Rnd for the shuffle, drawn from the sequence's seed so a failure replays.
 // Start alone calls Randomize, so the seeds it is given count Start's runs.
-class SeededSource final : public forms::RandomSource {
-public:
-    SeededSource(std::uint32_t seed, std::shared_ptr<int> seeds) : engine_(seed), seeds_(std::move(seeds)) {}
-    void Seed(forms::Single) override { ++*seeds_; }
-    forms::Single Next() override { return static_cast<forms::Single>(engine_() >> 8) * 0x1p-24f; }
-
-private:
-    std::mt19937 engine_;
-    std::shared_ptr<int> seeds_;
-};
+std::unique_ptr<forms::RandomSource> SeededSource(std::uint32_t seed, std::shared_ptr<int> seeds)
+{
+    return std::make_unique<support::OwnSeedSource>(
+        [engine = std::mt19937(seed)]() mutable { return static_cast<forms::Single>(engine() >> 8) * 0x1p-24f; },
+        std::move(seeds));
+}
 
 constexpr int ScreenCount = 5;
 
@@ -76,32 +73,6 @@ const char* ScreenName(int rank)
 {
     static const char* const names[] = {"start", "ready", "question", "finish", "grade"};
     return rank >= 0 && rank < ScreenCount ? names[rank] : "unknown";
-}
-
-// What each screen shows, by screen: start, ready, question, finish, grade.
-// 'y' in view, '-' not, '9' only while question 9 is shown. The options show
-// only while the frame does.
-struct ViewRow {
-    const char* name;
-    const char* shown;
-};
-constexpr ViewRow InView[] = {
-    {"Label1", "-yyy-"},   {"Label2", "y----"},   {"Label3", "y----"},   {"Label4", "y---y"},
-    {"Label5", "-yyyy"},   {"Line1", "y----"},    {"Line2", "y----"},    {"Command1", "y----"},
-    {"Command2", "-yy--"}, {"Command3", "---y-"}, {"Command4", "----y"}, {"Frame1", "-yy--"},
-    {"Option1", "-yy--"},  {"Option2", "-yy--"},  {"Option3", "-yy--"},  {"Option4", "-yy--"},
-    {"Image1", "-----"},   {"Image2", "--9--"},   {"Image3", "-----"},   {"Image4", "-----"},
-    {"Image5", "-----"},   {"Image6", "-----"},   {"Image7", "-----"},   {"Image8", "yy---"},
-};
-// The options' own flags, whether or not the frame shows.
-constexpr ViewRow OwnFlag[] = {
-    {"Option1", "yyy--"}, {"Option2", "yyy--"}, {"Option3", "yyy--"}, {"Option4", "yyyyy"},
-};
-
-std::u16string ExpectedCount(int count)
-{
-    return u"   прав ответ" + std::u16string(15, u' ') + u" " +
-           QString::number(count).toStdU16String();
 }
 
 // Keys a pupil may press, sent through the window to the focus. Shift+Tab
@@ -146,12 +117,11 @@ struct Totals {
 
 class Sequence {
 public:
-    explicit Sequence(std::uint32_t seed) : rng_(seed), seeds_(std::make_shared<int>(0))
+    Sequence(std::uint32_t seed, const HookRecorder& hooks)
+        : rng_(seed), seeds_(std::make_shared<int>(0)), generator_(SeededSource(seed ^ 0x9E3779B9u, seeds_)),
+          hooks_(hooks)
     {
-        forms::SetRandomSource(std::make_unique<SeededSource>(seed ^ 0x9E3779B9u, seeds_));
-        form_ = std::make_unique<Form1>();
-        form_->RaiseLoad();
-        form_->Show();
+        form_ = fixture::OpenWindow();
         // Keys go to the focus of the active window.
         if (!QTest::qWaitForWindowActive(form_->Widget()))
             qWarning("the window did not become active");
@@ -186,11 +156,8 @@ public:
     Sequence& operator=(const Sequence&) = delete;
 
     // Runs up to `steps` actions; returns an empty string or what went wrong.
-    std::string Run(int steps, std::vector<std::string>& reports, std::optional<int>& terminated,
-                    Totals& totals)
+    std::string Run(int steps, Totals& totals)
     {
-        reports_ = &reports;
-        terminated_ = &terminated;
         totals_ = &totals;
         std::string failure = Check(0);
         if (!failure.empty())
@@ -241,7 +208,7 @@ private:
 
     Marks Now() const
     {
-        return {*seeds_, form_->Asked, form_->Ended() || (terminated_ && terminated_->has_value())};
+        return {*seeds_, form_->Asked, form_->Ended() || !hooks_.terminations.empty()};
     }
 
     int Random(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
@@ -498,8 +465,8 @@ private:
     std::string Check(int presses)
     {
         Form1& form = *form_;
-        if (!reports_->empty())
-            return "a run-time error was raised: " + reports_->front();
+        if (!hooks_.reports.empty())
+            return "a run-time error was raised: " + hooks_.reports.front().message.toStdString();
         const int rank = Rank(form.CurrentScreen());
         if (rank < 0)
             return "an unknown screen";
@@ -510,11 +477,11 @@ private:
         if (form.Ended()) {
             if (lastRank_ != 4 || rank != 4)
                 return std::string("ended on the ") + ScreenName(lastRank_) + " screen";
-            if (!terminated_->has_value() || **terminated_ != 0 || form.ExitStatus() != 0)
+            if (hooks_.terminations.empty() || hooks_.terminations.back() != 0 || form.ExitStatus() != 0)
                 return "ended with a status other than 0";
             return {};
         }
-        if (terminated_->has_value())
+        if (!hooks_.terminations.empty())
             return "the run time ended the program but the form goes on";
 
         const int asked = form.Asked;
@@ -547,12 +514,11 @@ private:
         int question = 0;
         if (rank == 2) {
             question = order[static_cast<std::size_t>(asked - 1)];
-            const auto& text = questions::QuestionBank[static_cast<std::size_t>(question - 1)].QuestionText;
-            if (form.Label1.Caption() != text)
+            if (fixture::Caption(form.Label1) != fixture::QuestionTextOf(question))
                 return "Label1 does not show question " + std::to_string(question) + " at position " +
                        std::to_string(asked);
         }
-        if (asked >= 1 && form.Label5.Caption() != ExpectedCount(form.CorrectCount))
+        if (asked >= 1 && fixture::Caption(form.Label5) != fixture::ExpectedCount(form.CorrectCount))
             return "Label5 does not show the count " + std::to_string(form.CorrectCount);
 
         int chosen = 0;
@@ -561,21 +527,12 @@ private:
         if (chosen > 1)
             return std::to_string(chosen) + " options chosen at once";
 
-        for (const ViewRow& row : InView) {
-            const char flag = row.shown[rank];
-            const bool want = flag == 'y' || (flag == '9' && question == 9);
-            const forms::Control* control = form.Find(row.name);
-            if (!control)
-                return std::string("no control ") + row.name;
-            if (control->Widget()->isVisible() != want)
-                return std::string(row.name) + (want ? " is not in view" : " is in view") + " on the " +
-                       ScreenName(rank) + " screen" + (rank == 2 ? " of question " + std::to_string(question) : "");
-        }
-        for (const ViewRow& row : OwnFlag) {
-            const bool want = row.shown[rank] == 'y';
-            if ((form.Find(row.name)->Visible() == forms::True) != want)
-                return std::string(row.name) + "'s own Visible is wrong on the " + ScreenName(rank) + " screen";
-        }
+        // Exactly the controls of the screen in view, and their own flags.
+        const QStringList differences = fixture::ScreenDifferences(form, form.CurrentScreen(), question == 9);
+        if (!differences.isEmpty())
+            return std::string("on the ") + ScreenName(rank) + " screen" +
+                   (rank == 2 ? " of question " + std::to_string(question) : "") + ": " +
+                   differences.join(QStringLiteral("; ")).toStdString();
 
         // Keys go to the focus; a hidden control must not hold it.
         const QWidget* focus = form.Widget()->focusWidget();
@@ -586,6 +543,8 @@ private:
 
     std::mt19937 rng_;
     std::shared_ptr<int> seeds_;
+    support::RandomGuard generator_; // outlives the window
+    const HookRecorder& hooks_;
     std::unique_ptr<Form1> form_;
     std::vector<forms::Control*> controls_;
     std::vector<std::pair<forms::Control*, QString>> readerActions_;
@@ -598,8 +557,6 @@ private:
     forms::Color label4Colour_ = 0;
     std::string callbackFailure_;
     std::deque<std::string> history_;
-    std::vector<std::string>* reports_ = nullptr;
-    std::optional<int>* terminated_ = nullptr;
     Totals* totals_ = nullptr;
     int lastRank_ = 0;
     int lastAsked_ = 0;
@@ -611,15 +568,13 @@ class TestRandomClicks : public QObject {
     Q_OBJECT
 
 private:
-    std::vector<std::string> reports_;
-    std::optional<int> terminated_;
+    HookRecorder hooks_;
 
     std::string RunOne(std::uint32_t seed, int steps, Totals& totals)
     {
-        reports_.clear();
-        terminated_.reset();
-        Sequence sequence(seed);
-        const std::string failure = sequence.Run(steps, reports_, terminated_, totals);
+        hooks_.Clear();
+        Sequence sequence(seed, hooks_);
+        const std::string failure = sequence.Run(steps, totals);
         if (failure.empty())
             return {};
         return "sequence with seed " + std::to_string(seed) + " (replay: TRIGTEST_RANDOM_SEED=" +
@@ -627,20 +582,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        forms::Hooks().Report = [this](const forms::RuntimeError& error) {
-            reports_.push_back(forms::ErrorMessage(error));
-        };
-        forms::Hooks().Terminate = [this](int status) { terminated_ = status; };
-    }
-
-    void cleanupTestCase()
-    {
-        forms::ResetHooks();
-        forms::SetRandomSource(forms::MakeDefaultRandomSource());
-    }
-
     void randomSequences()
     {
         Totals totals;

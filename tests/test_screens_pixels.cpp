@@ -29,10 +29,11 @@ bool Updating()
     return !qEnvironmentVariableIsEmpty("TRIGTEST_UPDATE_SCREENS");
 }
 
-QImage Grab(Form1& form)
+// The whole window once every pending change has been drawn.
+QImage GrabWindow(Form1& form)
 {
     QCoreApplication::processEvents();
-    return form.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return Grab(form.Widget());
 }
 
 // Empty when the two agree; else how many pixels differ and the first one.
@@ -143,7 +144,7 @@ private slots:
     }
 
 private:
-    void Take(Form1& form, const QString& name) { grabs_.push_back({name, Grab(form)}); }
+    void Take(Form1& form, const QString& name) { grabs_.push_back({name, GrabWindow(form)}); }
 
     HookRecorder hooks_;
     std::vector<std::pair<QString, QImage>> grabs_;

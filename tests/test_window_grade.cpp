@@ -1,5 +1,6 @@
-// The grade and the end of the program, the end driven through the
-// program's own start-up and event loop.
+// The grade for every count, as shown, with the End button in front of it;
+// and the end of the program driven through the program's own start-up and
+// event loop: by End, by closing the window, by a run-time error.
 #include "window_fixture.h"
 
 #include <QElapsedTimer>
@@ -19,11 +20,6 @@ Plan FirstRight(int right)
     return [right](int number, int position) {
         return position <= right ? RightOptions[static_cast<std::size_t>(number - 1)] : WrongFor(number);
     };
-}
-
-QColor WindowBackgroundShown()
-{
-    return QApplication::palette().color(QPalette::Active, QPalette::Base);
 }
 
 // What the window held when the run time let it go.
@@ -85,19 +81,14 @@ private:
     std::vector<std::function<void()>> steps_;
 };
 
-// Counts the times a widget is shown.
-class ShowCounter : public QObject {
-public:
-    explicit ShowCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int shows = 0;
+// Adds the steps of a run to the chain of the window just made.
+using Steps = std::function<void(Form1* form, Chain& chain)>;
 
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            ++shows;
-        return false;
-    }
+// How a run through the program's loop went: its status, none if the loop
+// did not end, and how many steps ran.
+struct LoopRun {
+    std::optional<int> status;
+    std::size_t stepsRan = 0;
 };
 
 } // namespace
@@ -149,10 +140,9 @@ private slots:
 
         // Red, 36 points, bold, on the stored background.
         QCOMPARE(form->Label4.ForeColor(), forms::Color(0x000000FF));
-        QCOMPARE(form->Label4.BackColor(), forms::SystemColor(5));
         QWidget* label = form->Label4.Widget();
         QCOMPARE(label->palette().color(label->foregroundRole()), QColor(255, 0, 0));
-        QCOMPARE(label->palette().color(label->backgroundRole()), WindowBackgroundShown());
+        QCOMPARE(label->palette().color(label->backgroundRole()), ColorOf(forms::WindowBackground));
         QCOMPARE(form->Label4.FontSize(), 36.0f);
         QCOMPARE(label->font().pointSizeF(), 36.0);
         QVERIFY(label->font().bold());
@@ -177,7 +167,7 @@ private slots:
             }
         QVERIFY2(red > 50, qPrintable(QString::number(red)));
         QCOMPARE(old, 0);
-        QCOMPARE(shot.pixelColor(box.bottomRight() - QPoint(3, 3)), WindowBackgroundShown());
+        QCOMPARE(shot.pixelColor(box.bottomRight() - QPoint(3, 3)), ColorOf(forms::WindowBackground));
 
         // Where the Grade button stood, a click does nothing now.
         ClickWindowAt(*form, QPoint(6127, 7927));
@@ -204,33 +194,26 @@ private slots:
     // test, presses End, and the loop returns at once with status 0.
     void endThroughTheProgramsLoop()
     {
-        hooks_.alsoLeaveLoop = true;
-        ScriptedOrder scripted(GradeOrder);
         FinalState final;
-        ObservedForm1* form = nullptr;
-        std::unique_ptr<Chain> chain;
-        std::map<std::string, std::unique_ptr<ShowCounter>> counters;
+        Form1* form = nullptr;
+        EventCounters counters;
         QElapsedTimer sinceEnd;
         int atEnd = -1;
 
-        const auto factory = [&]() -> std::unique_ptr<forms::Form> {
-            auto made = std::make_unique<ObservedForm1>(final);
-            form = made.get();
-            for (const char* name : {"Label1", "Frame1", "Command2", "Command4"})
-                counters[name] = std::make_unique<ShowCounter>(made->Find(name)->Widget());
-            chain = std::make_unique<Chain>(made->Widget());
-            Form1* const f = made.get();
-            chain->Add([&, f] {
+        const LoopRun run = RunSteps(final, [&](Form1* f, Chain& steps) {
+            form = f;
+            counters = CountEvents(*f, {"Label1", "Frame1", "Command2", "Command4"});
+            steps.Add([&, f] {
                 QVERIFY(QTest::qWaitForWindowExposed(f->Widget()));
                 CHECK_SCREEN(*f, Screen::StartScreen);
                 for (const auto& [name, counter] : counters)
-                    QVERIFY2(counter->shows == 0, name.c_str());
+                    QVERIFY2(counter->Count(QEvent::Show) == 0, name.c_str());
                 QCOMPARE(f->Widget()->frameGeometry(), f->Widget()->screen()->availableGeometry());
                 QVERIFY(Press(*f, f->Command1));
             });
-            chain->Add([&, f] { CHECK_SCREEN(*f, Screen::ReadyScreen); });
+            steps.Add([&, f] { CHECK_SCREEN(*f, Screen::ReadyScreen); });
             for (int press = 1; press <= 11; ++press)
-                chain->Add([&, f, press] {
+                steps.Add([&, f, press] {
                     if (press > 1) {
                         const int number = GradeOrder[static_cast<std::size_t>(press - 2)];
                         QVERIFY(ChooseByCircle(*f, OptionAt(*f, RightOptions[static_cast<std::size_t>(number - 1)])));
@@ -238,11 +221,11 @@ private slots:
                     QVERIFY(Press(*f, f->Command2));
                     QCOMPARE(ShownText(f->Label5), ExpectedCount(press - 1));
                 });
-            chain->Add([&, f] {
+            steps.Add([&, f] {
                 CHECK_SCREEN(*f, Screen::FinishScreen);
                 QVERIFY(Press(*f, f->Command3));
             });
-            chain->Add([&, f] {
+            steps.Add([&, f] {
                 CHECK_SCREEN(*f, Screen::GradeScreen);
                 QCOMPARE(ShownText(f->Label4), Blanks(8) + QStringLiteral("100 %  "));
                 sinceEnd.start();
@@ -256,20 +239,12 @@ private slots:
                 f->Dispatch([f] { f->ShowGrade(); });
             });
             // Reached only if the loop went on after End.
-            chain->Add([&, f] { QVERIFY2(f->Ended(), "End did not end the program"); });
-            chain->Start();
-            return made;
-        };
-
-        QTimer failsafe;
-        failsafe.setSingleShot(true);
-        QObject::connect(&failsafe, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        failsafe.start(10000);
-        const int status = forms::RunForm(factory);
+            steps.Add([&, f] { QVERIFY2(f->Ended(), "End did not end the program"); });
+        });
         const qint64 afterEnd = sinceEnd.isValid() ? sinceEnd.elapsed() : -1;
-        failsafe.stop();
 
-        QCOMPARE(status, 0);
+        QVERIFY2(run.status, "the loop did not end");
+        QCOMPARE(*run.status, 0);
         QVERIFY(final.seen);
         QVERIFY(form != nullptr);
         QCOMPARE(atEnd, 1);
@@ -288,38 +263,23 @@ private slots:
     // Closing the window mid-test ends the loop; the program runs nothing.
     void closingMidTest()
     {
-        hooks_.alsoLeaveLoop = true;
-        ScriptedOrder scripted(GradeOrder);
         FinalState final;
-        std::unique_ptr<Chain> chain;
-
-        const auto factory = [&]() -> std::unique_ptr<forms::Form> {
-            auto made = std::make_unique<ObservedForm1>(final);
-            chain = std::make_unique<Chain>(made->Widget());
-            Form1* const f = made.get();
-            chain->Add([&, f] {
+        const LoopRun run = RunSteps(final, [&](Form1* f, Chain& steps) {
+            steps.Add([&, f] {
                 QVERIFY(QTest::qWaitForWindowExposed(f->Widget()));
                 QVERIFY(Press(*f, f->Command1));
             });
             for (int press = 1; press <= 4; ++press)
-                chain->Add([&, f] { QVERIFY(Press(*f, f->Command2)); });
-            chain->Add([&, f] {
+                steps.Add([&, f] { QVERIFY(Press(*f, f->Command2)); });
+            steps.Add([&, f] {
                 QVERIFY(ChooseByCircle(*f, f->Option1));
                 QVERIFY(f->Widget()->close());
             });
-            chain->Start();
-            return made;
-        };
+        });
 
-        QTimer failsafe;
-        failsafe.setSingleShot(true);
-        QObject::connect(&failsafe, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        failsafe.start(10000);
-        const int status = forms::RunForm(factory);
-        failsafe.stop();
-
-        QCOMPARE(status, 0);
-        QCOMPARE(chain ? chain->ran : 0, std::size_t{6});
+        QVERIFY2(run.status, "the loop did not end");
+        QCOMPARE(*run.status, 0);
+        QCOMPARE(run.stepsRan, std::size_t{6});
         QVERIFY(final.seen);
         QVERIFY(!final.ended); // not ended by the program
         QVERIFY(hooks_.terminations.empty());
@@ -332,36 +292,21 @@ private slots:
     // A run-time error inside the loop is reported and ends it, non-zero.
     void errorEndsTheProgramsLoop()
     {
-        hooks_.alsoLeaveLoop = true;
         expectError_ = true;
-        ScriptedOrder scripted(GradeOrder);
         FinalState final;
-        std::unique_ptr<Chain> chain;
-
-        const auto factory = [&]() -> std::unique_ptr<forms::Form> {
-            auto made = std::make_unique<ObservedForm1>(final);
-            chain = std::make_unique<Chain>(made->Widget());
-            Form1* const f = made.get();
-            chain->Add([&, f] {
+        const LoopRun run = RunSteps(final, [&](Form1* f, Chain& steps) {
+            steps.Add([&, f] {
                 QVERIFY(QTest::qWaitForWindowExposed(f->Widget()));
                 QVERIFY(Press(*f, f->Command1));
                 QVERIFY(Press(*f, f->Command2));
                 f->Position = 0;
                 f->Dispatch([f] { f->ShowQuestion(); });
             });
-            chain->Add([&, f] { QVERIFY2(f->Ended(), "the error did not end the program"); });
-            chain->Start();
-            return made;
-        };
+            steps.Add([&, f] { QVERIFY2(f->Ended(), "the error did not end the program"); });
+        });
 
-        QTimer failsafe;
-        failsafe.setSingleShot(true);
-        QObject::connect(&failsafe, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        failsafe.start(10000);
-        const int status = forms::RunForm(factory);
-        failsafe.stop();
-
-        QCOMPARE(status, 1);
+        QVERIFY2(run.status, "the loop did not end");
+        QCOMPARE(*run.status, 1);
         QCOMPARE(hooks_.reports.size(), std::size_t{1});
         QCOMPARE(hooks_.reports[0].kind, forms::ErrorKind::SubscriptOutOfRange);
         QCOMPARE(hooks_.terminations, std::vector<int>{1});
@@ -370,6 +315,26 @@ private slots:
     }
 
 private:
+    // The program's own start-up and loop, with GradeOrder scripted, on an
+    // ObservedForm1 that notes into `final`; the steps run one per turn of
+    // the loop, and an end of the program leaves it.
+    LoopRun RunSteps(FinalState& final, const Steps& steps)
+    {
+        hooks_.alsoLeaveLoop = true;
+        ScriptedOrder scripted(GradeOrder);
+        std::unique_ptr<Chain> chain;
+        LoopRun run;
+        run.status = RunFormWithin([&]() -> std::unique_ptr<forms::Form> {
+            auto made = std::make_unique<ObservedForm1>(final);
+            chain = std::make_unique<Chain>(made->Widget());
+            steps(made.get(), *chain);
+            chain->Start();
+            return made;
+        });
+        run.stepsRan = chain ? chain->ran : 0;
+        return run;
+    }
+
     HookRecorder hooks_;
     bool expectError_ = false;
 };

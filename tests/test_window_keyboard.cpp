@@ -11,25 +11,10 @@ namespace {
 
 constexpr OrderArray Shuffled = {4, 9, 1, 7, 10, 2, 6, 3, 8, 5};
 
-void Key(Form1& form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(form.Widget()->windowHandle(), key, modifiers);
-}
-
 QString FocusName()
 {
     QWidget* focus = QApplication::focusWidget();
     return focus ? focus->objectName() : QStringLiteral("<none>");
-}
-
-// Whatever a screen reader offers for an option: its one action.
-void ActOn(forms::OptionButton& option)
-{
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(option.Widget());
-    QVERIFY(accessible && accessible->actionInterface());
-    const QStringList actions = accessible->actionInterface()->actionNames();
-    QVERIFY(!actions.isEmpty());
-    accessible->actionInterface()->doAction(actions.front());
 }
 
 int ChosenCount(Form1& form)
@@ -43,8 +28,7 @@ int ChosenCount(Form1& form)
 std::unique_ptr<Form1> ActiveWindow()
 {
     auto form = OpenWindow();
-    form->Widget()->activateWindow();
-    if (!QTest::qWaitForWindowActive(form->Widget()))
+    if (!ActivateForm(*form))
         qWarning("the window did not become active");
     return form;
 }

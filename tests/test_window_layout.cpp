@@ -1,6 +1,8 @@
-// The window as its stored layout builds it, before any click: every
-// control's class, container, place, visibility, tab order, caption, colours
-// and font, read back through the layer and from the widgets.
+// The window as its stored layout builds it, before any click, as the
+// window shows it: every control's parent, pixel box, caption, colours and
+// font; the long captions, the title, the icon, the maximized white window
+// and its restored size; the lines as drawn, the pictures, the tab order
+// and which control lies in front.
 #include "window_fixture.h"
 
 #include <QFont>
@@ -17,27 +19,7 @@ using namespace fixture;
 using forms::Color;
 using forms::ControlClass;
 
-Q_DECLARE_METATYPE(forms::ControlClass)
-
 namespace {
-
-// The colour a stored value shows as: its bytes, or for a system colour the
-// desktop's colour of that role.
-QColor Shown(Color color)
-{
-    if (color & 0x80000000u) {
-        const QPalette palette = QApplication::palette();
-        switch (color & 0xFFFFu) {
-        case 5: return palette.color(QPalette::Active, QPalette::Base);            // window background
-        case 9: return palette.color(QPalette::Active, QPalette::HighlightedText); // title-bar text
-        case 13: return palette.color(QPalette::Active, QPalette::Highlight);
-        case 18: return palette.color(QPalette::Active, QPalette::ButtonText);
-        default: return QColor();
-        }
-    }
-    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                  static_cast<int>((color >> 16) & 0xFF));
-}
 
 constexpr Color None = 0xFFFFFFFFu; // no colour: an image or a line
 constexpr Color ButtonText = forms::SystemColor(18);
@@ -71,12 +53,10 @@ private slots:
     {
         form_ = OpenWindow();
         QVERIFY(form_);
-        built_ = std::make_unique<Form1>();
     }
 
     void cleanupTestCase()
     {
-        built_.reset();
         form_.reset();
     }
 
@@ -97,6 +77,9 @@ private slots:
                                 "Label4 Label3 Label2 Label1"));
     }
 
+    // Each control as the window shows it: its parent, its pixel box, its
+    // caption, colours and font, and whether it takes the focus. Where a
+    // property shows, that is what is checked, not the stored record.
     void control_data()
     {
         QTest::addColumn<QString>("name");
@@ -106,15 +89,12 @@ private slots:
         QTest::addColumn<int>("top");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        QTest::addColumn<bool>("stored");
-        QTest::addColumn<int>("tabIndex");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<uint>("back");
         QTest::addColumn<uint>("fore");
         QTest::addColumn<double>("points");
         QTest::addColumn<bool>("bold");
         QTest::addColumn<bool>("italic");
-        QTest::addColumn<int>("style");
 
         using C = ControlClass;
         const QString form = QStringLiteral("Form1");
@@ -125,51 +105,51 @@ private slots:
         const uint windowBack = forms::SystemColor(5), highlight = forms::SystemColor(13);
 
         auto row = [](const char* name) { return &QTest::newRow(name); };
-        *row("Command4") << "Command4" << C::CommandButton << form << 4800 << 5880 << 2295 << 735 << false << 10
-                         << QStringLiteral("конец") << 0x008080FFu << ButtonText << 18.0 << true << false << 1;
-        *row("Command3") << "Command3" << C::CommandButton << form << 5160 << 7560 << 1935 << 735 << false << 9
-                         << QStringLiteral("оценка") << lightBlue << ButtonText << 12.0 << true << false << 1;
-        *row("Command2") << "Command2" << C::CommandButton << form << 5160 << 7440 << 1935 << 735 << true << 8
-                         << QStringLiteral("вопрос") << lightBlue << ButtonText << 13.5 << true << false << 1;
-        *row("Command1") << "Command1" << C::CommandButton << form << 4680 << 7080 << 2535 << 735 << true << 7
-                         << QStringLiteral("пуск") << white << ButtonText << 18.0 << true << false << 1;
-        *row("Frame1") << "Frame1" << C::Frame << form << 360 << 2040 << 6015 << 5205 << true << 1
-                       << QStringLiteral("выберите ответ") << white << 0x00004080u << 13.5 << true << false << 0;
-        *row("Option4") << "Option4" << C::OptionButton << frame << 240 << 4320 << 5535 << 735 << true << 13
-                        << empty << uint(forms::SystemColor(9)) << darkRed << 13.5 << false << false << 0;
-        *row("Option3") << "Option3" << C::OptionButton << frame << 240 << 2880 << 8325 << 975 << true << 11
-                        << empty << white << darkRed << 13.5 << false << false << 0;
-        *row("Option2") << "Option2" << C::OptionButton << frame << 240 << 1560 << 8265 << 1155 << true << 3
-                        << two << white << darkRed << 13.5 << false << false << 0;
-        *row("Option1") << "Option1" << C::OptionButton << frame << 240 << 480 << 8265 << 1095 << true << 2
-                        << two << white << darkRed << 13.5 << false << false << 0;
-        *row("Image8") << "Image8" << C::Image << form << 11520 << 3720 << 495 << 1095 << true << -1 << empty
-                       << None << None << 0.0 << false << false << 0;
-        *row("Image7") << "Image7" << C::Image << form << 1440 << 2640 << 2475 << 4755 << false << -1 << empty
-                       << None << None << 0.0 << false << false << 0;
-        *row("Image6") << "Image6" << C::Image << form << 1440 << 2640 << 1680 << 4545 << false << -1 << empty
-                       << None << None << 0.0 << false << false << 0;
-        *row("Image5") << "Image5" << C::Image << form << 7800 << 1440 << 3780 << 2460 << false << -1 << empty
-                       << None << None << 0.0 << false << false << 0;
-        *row("Image2") << "Image2" << C::Image << form << 8760 << 1080 << 4215 << 2475 << false << -1 << empty
-                       << None << None << 0.0 << false << false << 0;
-        *row("Image4") << "Image4" << C::Image << form << 4440 << 360 << 1875 << 975 << false << -1 << empty
-                       << None << None << 0.0 << false << false << 0;
-        *row("Image3") << "Image3" << C::Image << form << 4920 << 360 << 1605 << 855 << false << -1 << empty
-                       << None << None << 0.0 << false << false << 0;
-        *row("Image1") << "Image1" << C::Image << form << 8280 << 2880 << 3090 << 3960 << false << -1 << empty
-                       << None << None << 0.0 << false << false << 0;
-        *row("Label5") << "Label5" << C::Label << form << 10560 << 7440 << 1935 << 735 << false << 12 << empty
-                       << 0x00FF0000u << white << 12.0 << true << false << 0;
-        *row("Label4") << "Label4" << C::Label << form << 3600 << 2520 << 7065 << 4575 << true << 6
+        *row("Command4") << "Command4" << C::CommandButton << form << 4800 << 5880 << 2295 << 735
+                         << QStringLiteral("конец") << 0x008080FFu << ButtonText << 18.0 << true << false;
+        *row("Command3") << "Command3" << C::CommandButton << form << 5160 << 7560 << 1935 << 735
+                         << QStringLiteral("оценка") << lightBlue << ButtonText << 12.0 << true << false;
+        *row("Command2") << "Command2" << C::CommandButton << form << 5160 << 7440 << 1935 << 735
+                         << QStringLiteral("вопрос") << lightBlue << ButtonText << 13.5 << true << false;
+        *row("Command1") << "Command1" << C::CommandButton << form << 4680 << 7080 << 2535 << 735
+                         << QStringLiteral("пуск") << white << ButtonText << 18.0 << true << false;
+        *row("Frame1") << "Frame1" << C::Frame << form << 360 << 2040 << 6015 << 5205
+                       << QStringLiteral("выберите ответ") << white << 0x00004080u << 13.5 << true << false;
+        *row("Option4") << "Option4" << C::OptionButton << frame << 240 << 4320 << 5535 << 735 << empty
+                        << uint(forms::SystemColor(9)) << darkRed << 13.5 << false << false;
+        *row("Option3") << "Option3" << C::OptionButton << frame << 240 << 2880 << 8325 << 975 << empty << white
+                        << darkRed << 13.5 << false << false;
+        *row("Option2") << "Option2" << C::OptionButton << frame << 240 << 1560 << 8265 << 1155 << two << white
+                        << darkRed << 13.5 << false << false;
+        *row("Option1") << "Option1" << C::OptionButton << frame << 240 << 480 << 8265 << 1095 << two << white
+                        << darkRed << 13.5 << false << false;
+        *row("Image8") << "Image8" << C::Image << form << 11520 << 3720 << 495 << 1095 << empty << None << None
+                       << 0.0 << false << false;
+        *row("Image7") << "Image7" << C::Image << form << 1440 << 2640 << 2475 << 4755 << empty << None << None
+                       << 0.0 << false << false;
+        *row("Image6") << "Image6" << C::Image << form << 1440 << 2640 << 1680 << 4545 << empty << None << None
+                       << 0.0 << false << false;
+        *row("Image5") << "Image5" << C::Image << form << 7800 << 1440 << 3780 << 2460 << empty << None << None
+                       << 0.0 << false << false;
+        *row("Image2") << "Image2" << C::Image << form << 8760 << 1080 << 4215 << 2475 << empty << None << None
+                       << 0.0 << false << false;
+        *row("Image4") << "Image4" << C::Image << form << 4440 << 360 << 1875 << 975 << empty << None << None
+                       << 0.0 << false << false;
+        *row("Image3") << "Image3" << C::Image << form << 4920 << 360 << 1605 << 855 << empty << None << None
+                       << 0.0 << false << false;
+        *row("Image1") << "Image1" << C::Image << form << 8280 << 2880 << 3090 << 3960 << empty << None << None
+                       << 0.0 << false << false;
+        *row("Label5") << "Label5" << C::Label << form << 10560 << 7440 << 1935 << 735 << empty << 0x00FF0000u
+                       << white << 12.0 << true << false;
+        *row("Label4") << "Label4" << C::Label << form << 3600 << 2520 << 7065 << 4575
                        << InstructionsFirst() + Blanks(138) + InstructionsLast() << windowBack << highlight << 12.0
-                       << true << false << 0;
-        *row("Label3") << "Label3" << C::Label << form << 750 << 2160 << 3495 << 375 << true << 5
-                       << QStringLiteral("  рекомендации:") << white << 0x000000C0u << 13.5 << true << true << 0;
-        *row("Label2") << "Label2" << C::Label << form << 1800 << 480 << 6945 << 1365 << true << 4 << TopicText()
-                       << windowBack << darkBlue << 13.5 << true << false << 0;
-        *row("Label1") << "Label1" << C::Label << form << 1920 << 600 << 8175 << 1455 << true << 0 << empty
-                       << white << darkBlue << 13.5 << true << false << 0;
+                       << true << false;
+        *row("Label3") << "Label3" << C::Label << form << 750 << 2160 << 3495 << 375
+                       << QStringLiteral("  рекомендации:") << white << 0x000000C0u << 13.5 << true << true;
+        *row("Label2") << "Label2" << C::Label << form << 1800 << 480 << 6945 << 1365 << TopicText() << windowBack
+                       << darkBlue << 13.5 << true << false;
+        *row("Label1") << "Label1" << C::Label << form << 1920 << 600 << 8175 << 1455 << empty << white << darkBlue
+                       << 13.5 << true << false;
     }
 
     void control()
@@ -181,15 +161,12 @@ private slots:
         QFETCH(int, top);
         QFETCH(int, width);
         QFETCH(int, height);
-        QFETCH(bool, stored);
-        QFETCH(int, tabIndex);
         QFETCH(QString, caption);
         QFETCH(uint, back);
         QFETCH(uint, fore);
         QFETCH(double, points);
         QFETCH(bool, bold);
         QFETCH(bool, italic);
-        QFETCH(int, style);
 
         auto* control = dynamic_cast<forms::BoxControl*>(form_->Find(name.toStdString()));
         QVERIFY(control);
@@ -197,26 +174,13 @@ private slots:
         QVERIFY(widget);
         QCOMPARE(control->Class(), cls);
 
-        // Container: the record and the widget's parent.
-        const forms::ControlRecord& record = control->Stored();
-        QCOMPARE(QString::fromStdString(record.Container.empty() ? "Form1" : record.Container), container);
         QWidget* parent = container == QLatin1String("Form1") ? form_->Widget()
                                                               : form_->Find(container.toStdString())->Widget();
         QCOMPARE(widget->parentWidget(), parent);
 
-        // Place in twips, through the layer, and in pixels at 96 dots per inch.
+        // The place in pixels at 96 dots per inch.
         QCOMPARE(form_->LogicalDpi(), 96.0);
-        QCOMPARE(control->Left(), forms::Single(left));
-        QCOMPARE(control->Top(), forms::Single(top));
-        QCOMPARE(control->Width(), forms::Single(width));
-        QCOMPARE(control->Height(), forms::Single(height));
         QCOMPARE(widget->geometry(), PixelBox(left, top, width, height));
-
-        // Stored visibility, as the window is before Load hides four controls.
-        QCOMPARE(record.Visible, stored);
-        QCOMPARE(built_->Find(name.toStdString())->Visible(), stored ? forms::True : forms::False);
-        QCOMPARE(record.TabIndex, tabIndex);
-        QCOMPARE(record.Style, style);
 
         if (cls == ControlClass::Image) {
             QVERIFY(widget->focusPolicy() == Qt::NoFocus);
@@ -228,22 +192,16 @@ private slots:
         // Caption, exactly, through the layer and as the widget shows it.
         QCOMPARE(Caption(*text), caption);
         QCOMPARE(ShownText(*text), caption);
-        QCOMPARE(QString::fromStdU16String(record.Caption), caption);
         QVERIFY(!caption.contains(QLatin1Char('&')));
 
-        // Colours: the record, the layer, and the widget's palette.
-        QCOMPARE(text->BackColor(), Color(back));
-        QCOMPARE(text->ForeColor(), Color(fore));
-        QCOMPARE(widget->palette().color(widget->backgroundRole()), Shown(back));
-        QCOMPARE(widget->palette().color(widget->foregroundRole()), Shown(fore));
+        // Colours as the widget paints them.
+        QCOMPARE(widget->palette().color(widget->backgroundRole()), ColorOf(back));
+        QCOMPARE(widget->palette().color(widget->foregroundRole()), ColorOf(fore));
         QVERIFY(widget->autoFillBackground() || cls == ControlClass::CommandButton);
 
-        // Font.
-        QCOMPARE(record.Font.Name, std::u16string(u"MS Sans Serif"));
-        QCOMPARE(double(record.Font.Size), points);
-        QCOMPARE(record.Font.Bold, bold);
-        QCOMPARE(record.Font.Italic, italic);
-        QCOMPARE(double(text->FontSize()), points);
+        // The font as drawn: the stored face or the one standing in for it.
+        // Where the stored face is not installed only the record tells it.
+        QCOMPARE(control->Stored().Font.Name, std::u16string(u"MS Sans Serif"));
         const QFont font = widget->font();
         QCOMPARE(font.families().value(0), ShownFace());
         QCOMPARE(QFontInfo(font).family(), ShownFace());
@@ -318,10 +276,7 @@ private slots:
         QCOMPARE(available.size(), QSize(1920, 1080));
         QCOMPARE(window->frameGeometry(), available);
         QCOMPARE(window->palette().color(QPalette::Window), QColor(Qt::white));
-        QCOMPARE(form_->Stored().BackColor, Color(0x00FFFFFF));
-        QCOMPARE(form_->Stored().ForeColor, forms::SystemColor(13));
-        QCOMPARE(form_->Stored().WindowState, 2);
-        QCOMPARE(form_->Stored().StartUpPosition, 3);
+        QCOMPARE(window->palette().color(QPalette::WindowText), ColorOf(forms::SystemColor(13)));
 
         // Beyond the design the client area is plain white.
         const QImage shot = window->grab().toImage();
@@ -333,8 +288,6 @@ private slots:
     // Restored, the client area is 13935 by 8430 twips.
     void restoredClientArea()
     {
-        QCOMPARE(form_->Stored().ClientWidth, 13935);
-        QCOMPARE(form_->Stored().ClientHeight, 8430);
         Form1 restored;
         restored.RaiseLoad();
         QWidget* window = restored.Widget();
@@ -386,18 +339,12 @@ private slots:
 
         forms::Control* line = form_->Find(name.toStdString());
         QVERIFY(line);
-        QCOMPARE(line->Class(), ControlClass::Line);
-        const forms::ControlRecord& record = line->Stored();
-        QCOMPARE(QPoint(record.X1, record.Y1), first);
-        QCOMPARE(QPoint(record.X2, record.Y2), second);
-        QCOMPARE(record.BorderColor, Color(color));
-        QCOMPARE(record.TabIndex, -1);
         QCOMPARE(line->Widget()->focusPolicy(), Qt::NoFocus);
 
         // Drawn solid and one pixel wide, over Label4's background and text.
         const QImage shot = form_->Widget()->grab().toImage();
         const int y = Px(first.y());
-        const QColor ink = Shown(color);
+        const QColor ink = ColorOf(color);
         for (int x = Px(first.x()) + 1; x < Px(second.x()); ++x)
             QVERIFY2(shot.pixelColor(x, y) == ink, qPrintable(QStringLiteral("x %1").arg(x)));
         QVERIFY(shot.pixelColor(Px(first.x()) - 5, y) != ink);
@@ -411,27 +358,23 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("picture");
-        QTest::addColumn<bool>("stretch");
-        QTest::newRow("Image8") << "Image8" << false << false;
-        QTest::newRow("Image7") << "Image7" << true << true;
-        QTest::newRow("Image6") << "Image6" << true << false;
-        QTest::newRow("Image5") << "Image5" << true << true;
-        QTest::newRow("Image2") << "Image2" << true << true;
-        QTest::newRow("Image4") << "Image4" << true << true;
-        QTest::newRow("Image3") << "Image3" << true << true;
-        QTest::newRow("Image1") << "Image1" << true << true;
+        QTest::newRow("Image8") << "Image8" << false;
+        QTest::newRow("Image7") << "Image7" << true;
+        QTest::newRow("Image6") << "Image6" << true;
+        QTest::newRow("Image5") << "Image5" << true;
+        QTest::newRow("Image2") << "Image2" << true;
+        QTest::newRow("Image4") << "Image4" << true;
+        QTest::newRow("Image3") << "Image3" << true;
+        QTest::newRow("Image1") << "Image1" << true;
     }
 
     void images()
     {
         QFETCH(QString, name);
         QFETCH(bool, picture);
-        QFETCH(bool, stretch);
         auto* image = dynamic_cast<forms::Image*>(form_->Find(name.toStdString()));
         QVERIFY(image);
         QCOMPARE(image->HasPicture(), picture);
-        QCOMPARE(!image->Stored().Picture.empty(), picture);
-        QCOMPARE(image->Stored().Stretch, stretch);
     }
 
     // Tab moves among the buttons and options in TabIndex order.
@@ -470,15 +413,12 @@ private slots:
     {
         QFETCH(QPoint, twips);
         QFETCH(QString, front);
-        QWidget* hit = form_->Widget()->childAt(Px(twips.x()), Px(twips.y()));
-        QVERIFY(hit);
-        QCOMPARE(hit->objectName(), front);
+        QCOMPARE(FrontAt(*form_, twips), front);
     }
 
 private:
     HookRecorder hooks_;
-    std::unique_ptr<Form1> form_;  // shown, after Load
-    std::unique_ptr<Form1> built_; // only built
+    std::unique_ptr<Form1> form_; // shown, after Load
 };
 
 QTEST_MAIN(TestWindowLayout)

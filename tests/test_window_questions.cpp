@@ -226,9 +226,7 @@ private slots:
         QFETCH(QString, front);
         auto form = ReadyWindow(SomeOrder);
         Ask(*form, 9);
-        QWidget* hit = form->Widget()->childAt(Px(twips.x()), Px(twips.y()));
-        QVERIFY(hit);
-        QCOMPARE(hit->objectName(), front);
+        QCOMPARE(FrontAt(*form, twips), front);
     }
 
     // A chosen option stays chosen through a question procedure.

@@ -5,9 +5,6 @@
 using namespace fixture;
 using forms::ErrorKind;
 
-Q_DECLARE_METATYPE(fixture::OrderArray)
-Q_DECLARE_METATYPE(forms::ErrorKind)
-
 namespace {
 
 QString FinishText()

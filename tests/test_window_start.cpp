@@ -1,4 +1,6 @@
-// The start screen, the press of Start and the shuffle of the question order.
+// The start screen, what stays undrawn until Start, the press of Start (once
+// only), and the shuffle of the question order: as the script draws it,
+// uniform over many runs, and different from one run to the next.
 #include "window_fixture.h"
 
 #include <QElapsedTimer>
@@ -11,29 +13,10 @@
 using namespace fixture;
 
 Q_DECLARE_METATYPE(std::vector<forms::Single>)
-Q_DECLARE_METATYPE(fixture::OrderArray)
 
 namespace {
 
 constexpr forms::Single LargestBelowOne = 1.0f - 0x1p-24f;
-
-// Counts the times a widget is shown or painted.
-class ShowCounter : public QObject {
-public:
-    explicit ShowCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int shows = 0;
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            ++shows;
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // The shuffle as "draw, reject 0 and what is held, store in the first empty
 // slot", worked in double precision from the script.
@@ -85,18 +68,6 @@ double SecondsSinceMidnight()
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
 }
 
-// The generator the program ships with, from its fixed initial state: the
-// clock seed is ignored so the sequence is the same on every run of the test.
-class FixedSeedRandom final : public forms::RandomSource {
-public:
-    void Seed(forms::Single) override { ++seeds; }
-    forms::Single Next() override { return inner_->Next(); }
-    int seeds = 0;
-
-private:
-    std::unique_ptr<forms::RandomSource> inner_ = forms::MakeDefaultRandomSource();
-};
-
 } // namespace
 
 class TestWindowStart : public QObject {
@@ -131,10 +102,8 @@ private slots:
     {
         ScriptedOrder scripted({4, 1, 7, 2, 9, 3, 10, 5, 8, 6});
         Form1 form;
-        std::map<std::string, std::unique_ptr<ShowCounter>> counters;
-        for (const char* name :
-             {"Label1", "Frame1", "Option1", "Option2", "Option3", "Option4", "Command2", "Command4"})
-            counters[name] = std::make_unique<ShowCounter>(form.Find(name)->Widget());
+        const EventCounters counters = CountEvents(
+            form, {"Label1", "Frame1", "Option1", "Option2", "Option3", "Option4", "Command2", "Command4"});
 
         form.RaiseLoad();
         QCOMPARE(form.Label1.Visible(), forms::False);
@@ -147,18 +116,18 @@ private slots:
         form.Widget()->grab(); // paints everything that shows
         QCoreApplication::processEvents();
         for (const auto& [name, counter] : counters) {
-            QVERIFY2(counter->shows == 0, name.c_str());
-            QVERIFY2(counter->paints == 0, name.c_str());
+            QVERIFY2(counter->Count(QEvent::Show) == 0, name.c_str());
+            QVERIFY2(counter->Count(QEvent::Paint) == 0, name.c_str());
         }
         CHECK_SCREEN(form, Screen::StartScreen);
 
         QVERIFY(Press(form, form.Command1));
         form.Widget()->grab();
         for (const char* name : {"Label1", "Frame1", "Option1", "Option4", "Command2"}) {
-            QVERIFY2(counters[name]->shows > 0, name);
-            QVERIFY2(counters[name]->paints > 0, name);
+            QVERIFY2(counters.at(name)->Count(QEvent::Show) > 0, name);
+            QVERIFY2(counters.at(name)->Count(QEvent::Paint) > 0, name);
         }
-        QCOMPARE(counters["Command4"]->shows, 0);
+        QCOMPARE(counters.at("Command4")->Count(QEvent::Show), 0);
     }
 
     void readyScreenAfterStart()
@@ -287,7 +256,7 @@ private slots:
         QCOMPARE(used, script.size());
 
         auto state = std::make_shared<Script>(script);
-        RandomGuard guard(std::make_unique<ScriptedRandom>(state));
+        RandomGuard guard(std::make_unique<ScriptedSource>(state));
         auto form = OpenWindow();
         const double before = SecondsSinceMidnight();
         QVERIFY(Press(*form, form->Command1));
@@ -310,13 +279,15 @@ private slots:
             QVERIFY2(seed >= before - 1 && seed <= after + 1, qPrintable(QString::number(seed)));
     }
 
-    // Every number lands in every slot about equally often. The generator's
-    // sequence is fixed, so the outcome is the same on every run.
+    // Every number lands in every slot about equally often. The draws come
+    // from the generator the program ships with, from its fixed initial
+    // state, whatever Start seeds it with, so the outcome is the same on
+    // every run.
     void shuffleIsUniform()
     {
-        auto fixed = std::make_unique<FixedSeedRandom>();
-        FixedSeedRandom* random = fixed.get();
-        RandomGuard guard(std::move(fixed));
+        const std::shared_ptr<forms::RandomSource> shipped = forms::MakeDefaultRandomSource();
+        const auto seeds = std::make_shared<int>(0);
+        RandomGuard guard(std::make_unique<OwnSeedSource>([shipped] { return shipped->Next(); }, seeds));
 
         constexpr int Shuffles = 6000;
         std::array<std::array<int, 10>, 10> counts{};
@@ -330,7 +301,7 @@ private slots:
             for (int slot = 0; slot < 10; ++slot)
                 ++counts[static_cast<std::size_t>(slot)][static_cast<std::size_t>(order[slot] - 1)];
         }
-        QCOMPARE(random->seeds, Shuffles);
+        QCOMPARE(*seeds, Shuffles);
         qInfo("%d shuffles in %lld ms", Shuffles, static_cast<long long>(clock.elapsed()));
 
         const double expected = Shuffles / 10.0;

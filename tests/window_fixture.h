@@ -1,36 +1,37 @@
-// Shared helpers of the test-window tests: a scripted generator, a window
-// opened as the run time opens it, clicks that go through the top-level
-// window as a mouse would, and readings of what the window shows.
+// What the tests of the test window share, on top of test_support.h: the
+// window opened as the run time opens it, the generator scripted for a given
+// question order, clicks that go through the top-level window as a mouse's
+// would, readings of what the window shows, the table of what each screen
+// shows, and whole runs answered by a plan.
 #pragma once
 
-#include "forms/application.h"
+#include "test_support.h"
+
 #include "forms/form.h"
-#include "forms/runtime.h"
 #include "questions/question_bank.h"
 #include "test_window/form1.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QEvent>
 #include <QFontDatabase>
-#include <QGroupBox>
-#include <QLabel>
-#include <QObject>
+#include <QMetaType>
+#include <QPoint>
+#include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
 #include <array>
-#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fixture {
 
+using namespace support;
 using test_window::Form1;
 using test_window::Screen;
 
@@ -63,58 +64,6 @@ inline QString ExpectedCount(int count)
 
 // --- the generator ------------------------------------------------------------
 
-// What a scripted generator was given and what it gave.
-struct Script {
-    explicit Script(std::vector<forms::Single> script = {}) : values(std::move(script)) {}
-    std::vector<forms::Single> values;
-    std::size_t next = 0;
-    std::vector<forms::Single> seeds;
-    std::size_t drawsBeforeFirstSeed = 0;
-    bool overran = false;
-};
-
-// Yields the script's numbers in turn and records every seed. Past the end it
-// records the overrun and sweeps [0, 1) finely, so a shuffle still ends.
-class ScriptedRandom final : public forms::RandomSource {
-public:
-    explicit ScriptedRandom(std::shared_ptr<Script> script) : script_(std::move(script)) {}
-
-    void Seed(forms::Single seed) override
-    {
-        if (script_->seeds.empty())
-            script_->drawsBeforeFirstSeed = script_->next;
-        script_->seeds.push_back(seed);
-    }
-
-    forms::Single Next() override
-    {
-        if (script_->next < script_->values.size())
-            return script_->values[script_->next++];
-        script_->overran = true;
-        const auto step = static_cast<forms::Single>(overrun_++ % 1000);
-        return (step + 0.5f) / 1000.0f;
-    }
-
-private:
-    std::shared_ptr<Script> script_;
-    std::size_t overrun_ = 0;
-};
-
-// Puts a generator in for one scope and the previous one back after it.
-class RandomGuard {
-public:
-    explicit RandomGuard(std::unique_ptr<forms::RandomSource> source)
-        : previous_(forms::SetRandomSource(std::move(source)))
-    {
-    }
-    ~RandomGuard() { forms::SetRandomSource(std::move(previous_)); }
-    RandomGuard(const RandomGuard&) = delete;
-    RandomGuard& operator=(const RandomGuard&) = delete;
-
-private:
-    std::unique_ptr<forms::RandomSource> previous_;
-};
-
 // The number a draw gives for each question number: the middle of its
 // eleventh of [0, 1).
 inline forms::Single DrawFor(int number)
@@ -135,58 +84,13 @@ class ScriptedOrder {
 public:
     explicit ScriptedOrder(const OrderArray& order)
         : script(std::make_shared<Script>(ScriptFor(order))),
-          guard_(std::make_unique<ScriptedRandom>(script))
+          guard_(std::make_unique<ScriptedSource>(script))
     {
     }
     std::shared_ptr<Script> script;
 
 private:
     RandomGuard guard_;
-};
-
-// --- the run time's hooks -----------------------------------------------------
-
-// Records reports and ends instead of showing a dialog or leaving a loop.
-class HookRecorder {
-public:
-    HookRecorder() : previous_(forms::Hooks())
-    {
-        forms::Hooks().Report = [this](const forms::RuntimeError& error) {
-            reports.push_back({error.kind(), QString::fromStdString(forms::ErrorMessage(error))});
-        };
-        forms::Hooks().Terminate = [this](int status) {
-            terminations.push_back(status);
-            if (alsoLeaveLoop)
-                QCoreApplication::exit(status);
-        };
-    }
-    ~HookRecorder() { forms::Hooks() = previous_; }
-    HookRecorder(const HookRecorder&) = delete;
-    HookRecorder& operator=(const HookRecorder&) = delete;
-
-    void Clear()
-    {
-        reports.clear();
-        terminations.clear();
-    }
-    QString Reported() const
-    {
-        QStringList lines;
-        for (const auto& report : reports)
-            lines << report.message;
-        return lines.join(QLatin1Char('\n'));
-    }
-
-    struct Report {
-        forms::ErrorKind kind;
-        QString message;
-    };
-    std::vector<Report> reports;
-    std::vector<int> terminations;
-    bool alsoLeaveLoop = false;
-
-private:
-    forms::RuntimeHooks previous_;
 };
 
 // --- the window -----------------------------------------------------------------
@@ -200,30 +104,6 @@ inline std::unique_ptr<Form1> OpenWindow()
     if (!QTest::qWaitForWindowExposed(form->Widget()))
         qWarning("the window was not exposed");
     return form;
-}
-
-inline int Px(double twips)
-{
-    return static_cast<int>(std::lround(twips / 15.0));
-}
-
-// A box in twips as it shows at 96 dots per inch, its edges rounded.
-inline QRect PixelBox(double left, double top, double width, double height)
-{
-    const int x = Px(left), y = Px(top);
-    return QRect(x, y, Px(left + width) - x, Px(top + height) - y);
-}
-
-inline QString ShownText(const forms::Control& control)
-{
-    QWidget* widget = control.Widget();
-    if (auto* label = qobject_cast<QLabel*>(widget))
-        return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        return button->text();
-    if (auto* box = qobject_cast<QGroupBox*>(widget))
-        return box->title();
-    return QStringLiteral("<no text>");
 }
 
 // The face a shown control draws in: the stored "MS Sans Serif" where it is
@@ -440,3 +320,5 @@ inline void AnswerAll(Form1& form, const OrderArray& order, const Plan& plan, in
 }
 
 } // namespace fixture
+
+Q_DECLARE_METATYPE(fixture::OrderArray)
