@@ -8,8 +8,6 @@
 
 #include <QObject>
 #include <QPalette>
-#include <QStyle>
-#include <QStyleFactory>
 
 #include <algorithm>
 #include <cmath>
@@ -17,14 +15,6 @@
 namespace forms {
 
 namespace {
-
-// One style for every control, so the stored colours show on every desktop
-// (some desktop styles repaint buttons in their own colours).
-QStyle* ControlStyle()
-{
-    static QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
-    return style;
-}
 
 // Buttons, options and frames would take "&" as an access-key mark;
 // doubled, it shows as itself and grabs no shortcut.
@@ -54,7 +44,7 @@ Control::Control(Form& form, const ControlRecord& record, QWidget& widget)
     : form_(form), record_(record), visible_(record.Visible)
 {
     widget.setObjectName(QString::fromStdString(record.Name));
-    widget.setStyle(record.Class == ControlClass::Frame ? detail::FrameWidget::Style() : ControlStyle());
+    widget.setStyle(detail::ControlStyle());
     widget.setFont(ToQFont(record.Font));
     widget.setFocusPolicy(TakesFocus(record.Class) ? Qt::StrongFocus : Qt::NoFocus);
     // A child shows with its container unless hidden. Showing it now, before

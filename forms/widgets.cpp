@@ -199,9 +199,9 @@ void OptionWidget::paintEvent(QPaintEvent*)
 
 namespace {
 
-class FrameStyle : public QProxyStyle {
+class ControlsStyle : public QProxyStyle {
 public:
-    FrameStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    ControlsStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
                          const QWidget* widget) const override
@@ -214,9 +214,9 @@ public:
 
 } // namespace
 
-QStyle* FrameWidget::Style()
+QStyle* ControlStyle()
 {
-    static QStyle* style = new FrameStyle;
+    static QStyle* style = new ControlsStyle;
     return style;
 }
 

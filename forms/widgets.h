@@ -12,6 +12,13 @@
 
 namespace forms::detail {
 
+// One style for every control, so the stored colours show on every desktop
+// (some desktop styles repaint buttons in their own colours). A group box
+// gets its whole box, unmeasured: the frame paints itself and holds no
+// layout, and measuring its caption would load the fonts long before
+// anything is drawn.
+QStyle* ControlStyle();
+
 class FormWidget : public QWidget {
     Q_OBJECT
 public:
@@ -73,10 +80,6 @@ class FrameWidget : public QGroupBox {
     Q_OBJECT
 public:
     explicit FrameWidget(QWidget* parent);
-    // The controls' style, less what a group box would measure its caption
-    // for: the frame paints itself and holds no layout, and measuring would
-    // load the fonts long before anything is drawn.
-    static QStyle* Style();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
